@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+struct Complex {
+    long double re, im;
+};
+
+// Each formula is one rounding per product and per sum, in the operand order
+// written; callers rely on the exact bits, so none of these may be regrouped.
+Complex complex_add(Complex a, Complex b);
+Complex complex_sub(Complex a, Complex b);
+Complex complex_mul(Complex a, Complex b);
+Complex complex_neg(Complex a);
+Complex complex_square(Complex a);
+Complex complex_scale(long double r, Complex a);
+Complex complex_add_real(long double r, Complex a);
+
+// Stops the program with the division message when |b|^2 is exactly zero.
+Complex complex_div(Complex a, Complex b);
+// No zero test: 1/0 is the floating-point stop ("Domain").
+Complex complex_recip(Complex a);
+
+// Modulus from the double rounding of |a|^2.
+long double complex_abs(Complex a);
+// a if |a|^2 > |b|^2, otherwise b: ties give b.
+Complex complex_larger(Complex a, Complex b);
+
+// c[0]*c[1]*...*c[n-1] and c[0]+...+c[n-1], left to right; n <= 0 gives 1 and 0.
+Complex complex_product(int16_t n, const Complex c[]);
+Complex complex_sum(int16_t n, const Complex c[]);
+
+// Principal square root, every root taken of a double rounding.
+Complex complex_sqrt(Complex z);

@@ -1,0 +1,18 @@
+#include "complex/complex.hpp"
+#include "platform/fatal.hpp"
+
+Complex complex_div(Complex a, Complex b)
+{
+    long double d = b.re * b.re + b.im * b.im;
+    // Exact test: a divisor whose squared modulus underflows to zero stops too.
+    if (d == 0.0L)
+        fatal_stop(stderr, "\n\n\aERRO: Divisâo por zero.\n");
+    // No scaling: a quotient that overflows is the floating-point stop.
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+Complex complex_recip(Complex a)
+{
+    long double d = a.re * a.re + a.im * a.im;
+    return {a.re / d, (-a.im) / d};
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+#include "poly/poly.hpp"
+
+// The coefficient texts, highest power first, each followed by one space.
+// 1 when written, 0 when the file cannot be created.
+int16_t poly_save(const char* name, Polynomial poly, int16_t precision);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "complex/complex.hpp"
+
+// Reads one coefficient line (at most 100 characters) in the free notation.
+// Every text gives a value; a zero denominator is the floating-point stop.
+Complex complex_parse(const char* text);
+long double parse_real_fraction(const char* text);
+long double text_to_real(const char* text);
+int16_t find_char(char ch, const char* text);
+void copy_range(char* dest, const char* src, int16_t start, int16_t end);
+int16_t char_in_set(char ch, const char* set);
