@@ -1,41 +1,5 @@
 #include "complex/complex.hpp"
 
-Complex complex_add(Complex a, Complex b)
-{
-    return {a.re + b.re, a.im + b.im};
-}
-
-Complex complex_sub(Complex a, Complex b)
-{
-    return {a.re - b.re, a.im - b.im};
-}
-
-Complex complex_mul(Complex a, Complex b)
-{
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-Complex complex_neg(Complex a)
-{
-    return {-a.re, -a.im};
-}
-
-Complex complex_square(Complex a)
-{
-    // 2*re is formed first, then multiplied by im.
-    return {a.re * a.re - a.im * a.im, (2.0L * a.re) * a.im};
-}
-
-Complex complex_scale(long double r, Complex a)
-{
-    return {r * a.re, r * a.im};
-}
-
-Complex complex_add_real(long double r, Complex a)
-{
-    return {r + a.re, a.im};
-}
-
 Complex complex_product(int16_t n, const Complex c[])
 {
     Complex acc = {1.0L, 0.0L};

@@ -8,13 +8,44 @@ struct Complex {
 
 // Each formula is one rounding per product and per sum, in the operand order
 // written; callers rely on the exact bits, so none of these may be regrouped.
-Complex complex_add(Complex a, Complex b);
-Complex complex_sub(Complex a, Complex b);
-Complex complex_mul(Complex a, Complex b);
-Complex complex_neg(Complex a);
-Complex complex_square(Complex a);
-Complex complex_scale(long double r, Complex a);
-Complex complex_add_real(long double r, Complex a);
+// Defined here so that the loops over coefficients keep their values in
+// registers: called across files, every 80-bit result would make a round
+// trip through memory that stalls the next operation.
+inline Complex complex_add(Complex a, Complex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+
+inline Complex complex_sub(Complex a, Complex b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+
+inline Complex complex_mul(Complex a, Complex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+inline Complex complex_neg(Complex a)
+{
+    return {-a.re, -a.im};
+}
+
+inline Complex complex_square(Complex a)
+{
+    // 2*re is formed first, then multiplied by im.
+    return {a.re * a.re - a.im * a.im, (2.0L * a.re) * a.im};
+}
+
+inline Complex complex_scale(long double r, Complex a)
+{
+    return {r * a.re, r * a.im};
+}
+
+inline Complex complex_add_real(long double r, Complex a)
+{
+    return {r + a.re, a.im};
+}
 
 // Stops the program with the division message when |b|^2 is exactly zero.
 Complex complex_div(Complex a, Complex b);
