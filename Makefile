@@ -2,7 +2,7 @@
 BUILD := build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build setup clean
+.PHONY: run test build setup clean bench
 
 setup:
 	@sh tools/setup.sh tmux
@@ -19,5 +19,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure
 
+# Speed: a build of its own, so the suite never needs the benchmark library.
+bench:
+	@sh tools/setup.sh libbenchmark-dev
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	./$(BUILD)-bench/tests/bench/raiz_bench
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench

@@ -1,0 +1,357 @@
+// Speed of the evaluations and of one pass of each root finder, each against
+// a bare Horner loop over the same coefficients, all measured in one run;
+// then a whole run of the program at the largest degree.
+//
+// Accounting of one pass (tol 0, so no test ever succeeds and every call
+// runs to its pass limit):
+//   laguerre_solve(max_iter 0) = setup (q: one copy, a reversal) + pass 1 +
+//   final tests (q(1/z), then p(z): two sweeps); with max_iter 1 the same
+//   plus pass 2. The difference of the two calls is therefore exactly one
+//   pass: p(z), q(1/z), then laguerre_term's p, p', p'' and the step's p',
+//   six sweeps, with their work arrays and copies.
+//   muller_solve(max_iter 0) = pass 1 + the final p(z); with max_iter 1 the
+//   same plus pass 2. The difference is one pass: p at z, x0, x1, x2, four
+//   sweeps.
+// Both differences are checked to be whole passes: the second call must end
+// at a point other than the first call's.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "largest_run.hpp"
+#include "platform/fpenv.hpp"
+#include "poly/derivative.hpp"
+#include "poly/eval.hpp"
+#include "roots/laguerre.hpp"
+#include "roots/muller.hpp"
+
+namespace {
+
+const int16_t degrees[] = {16, 1024, 32767};
+
+// 0.999 (0.6 + 0.8i): inside the unit circle, and near enough to it that
+// q(1/z) = p(z)/z^n stays far below the modulus's double range (1.34e154)
+// at degree 32767 (0.999^-32767 ~ 2e14), also at the points the passes reach.
+const Complex inside = {0.5994L, 0.7992L};
+const long double muller_spacing = 1e-4L;
+
+// Dense coefficients, parts in [-1, 1), from a fixed sequence so that every
+// run measures the same polynomial.
+std::vector<Complex> dense_coefficients(int16_t degree)
+{
+    uint64_t state = 0x2545F4914F6CDD1DULL ^ static_cast<uint64_t>(degree);
+    auto next_part = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<long double>(static_cast<int64_t>(state >> 11) - (int64_t{1} << 52)) /
+               static_cast<long double>(int64_t{1} << 52);
+    };
+    std::vector<Complex> coef(static_cast<size_t>(degree) + 1);
+    for (Complex& c : coef) {
+        c.re = next_part();
+        c.im = next_part();
+    }
+    return coef;
+}
+
+Polynomial polynomial_of_degree(int16_t degree)
+{
+    static std::map<int16_t, std::vector<Complex>> cache;
+    auto it = cache.find(degree);
+    if (it == cache.end())
+        it = cache.emplace(degree, dense_coefficients(degree)).first;
+    return {degree, it->second.data()};
+}
+
+// The recurrence of poly_divide, z first in each product and the product
+// first in each sum, with the quotient kept in registers: no storage, no
+// copy, no call per coefficient.
+// Compiled on its own, as poly_divide is: specialised for the benchmark's
+// constant z it would be a different loop from the one it stands for.
+[[gnu::noipa]] Complex bare_horner(Polynomial p, Complex z)
+{
+    const Complex* a = p.coef;
+    long double re = a[p.degree].re, im = a[p.degree].im;
+    for (int32_t k = p.degree - 1; k >= 0; k--) {
+        long double zre = z.re * re - z.im * im;
+        long double zim = z.re * im + z.im * re;
+        re = zre + a[k].re;
+        im = zim + a[k].im;
+    }
+    return {re, im};
+}
+
+// The program's floating-point environment (traps on) around the measured
+// code only: the library's own statistics must not run under the traps.
+class ProgramFpEnv {
+  public:
+    ProgramFpEnv()
+    {
+        fegetenv(&saved_);
+        fp_setup();
+    }
+    ~ProgramFpEnv()
+    {
+        feclearexcept(FE_ALL_EXCEPT);
+        fesetenv(&saved_);
+    }
+
+  private:
+    fenv_t saved_;
+};
+
+int16_t degree_of(const benchmark::State& state)
+{
+    return static_cast<int16_t>(state.range(0));
+}
+
+void bm_bare_horner(benchmark::State& state)
+{
+    ProgramFpEnv env;
+    Polynomial p = polynomial_of_degree(degree_of(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare_horner(p, inside));
+}
+
+void bm_poly_eval(benchmark::State& state)
+{
+    ProgramFpEnv env;
+    Polynomial p = polynomial_of_degree(degree_of(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(poly_eval(p, inside));
+}
+
+void bm_poly_eval_d1(benchmark::State& state)
+{
+    ProgramFpEnv env;
+    Polynomial p = polynomial_of_degree(degree_of(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(poly_eval_d1(p, inside));
+}
+
+void bm_poly_eval_d2(benchmark::State& state)
+{
+    ProgramFpEnv env;
+    Polynomial p = polynomial_of_degree(degree_of(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(poly_eval_d2(p, inside));
+}
+
+template <int16_t max_iter>
+void bm_laguerre(benchmark::State& state)
+{
+    ProgramFpEnv env;
+    Polynomial p = polynomial_of_degree(degree_of(state));
+    for (auto _ : state) {
+        Complex z = inside;
+        benchmark::DoNotOptimize(laguerre_solve(p, z, 0.0L, max_iter));
+        benchmark::DoNotOptimize(z);
+    }
+}
+
+template <int16_t max_iter>
+void bm_muller(benchmark::State& state)
+{
+    ProgramFpEnv env;
+    Polynomial p = polynomial_of_degree(degree_of(state));
+    for (auto _ : state) {
+        Complex z = inside;
+        benchmark::DoNotOptimize(muller_solve(p, z, 0.0L, max_iter, muller_spacing));
+        benchmark::DoNotOptimize(z);
+    }
+}
+
+bool same(Complex a, Complex b)
+{
+    return a.re == b.re && a.im == b.im && std::signbit(a.re) == std::signbit(b.re) &&
+           std::signbit(a.im) == std::signbit(b.im);
+}
+
+// The reference must compute what poly_eval computes, and the one- and
+// two-pass calls must both run whole passes, or the ratios mean nothing.
+bool check_what_is_measured()
+{
+    ProgramFpEnv env;
+    bool ok = true;
+    for (int16_t n : degrees) {
+        Polynomial p = polynomial_of_degree(n);
+        if (!same(bare_horner(p, inside), poly_eval(p, inside))) {
+            fprintf(stderr, "degree %d: the bare loop differs from poly_eval\n", n);
+            ok = false;
+        }
+        Complex l0 = inside, l1 = inside, m0 = inside, m1 = inside;
+        laguerre_solve(p, l0, 0.0L, 0);
+        laguerre_solve(p, l1, 0.0L, 1);
+        muller_solve(p, m0, 0.0L, 0, muller_spacing);
+        muller_solve(p, m1, 0.0L, 1, muller_spacing);
+        if (same(l0, inside) || same(l1, l0)) {
+            fprintf(stderr, "degree %d: Laguerre did not step in each pass\n", n);
+            ok = false;
+        }
+        if (same(m0, inside) || same(m1, m0)) {
+            fprintf(stderr, "degree %d: Muller did not update in each pass\n", n);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Keeps the fastest of each benchmark's repetitions, by name and degree: the
+// work is deterministic, so anything slower is interference from the rest of
+// the machine, and the fastest is the most faithful figure.
+class FastestReporter : public benchmark::ConsoleReporter {
+  public:
+    FastestReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
+                !run.error_occurred)
+                fastest_[run.run_name.function_name][std::stoi(run.run_name.args)] =
+                    run.GetAdjustedCPUTime();
+        }
+    }
+
+    // Microseconds per call; NaN when the benchmark did not run.
+    double fastest(const std::string& name, int degree) const
+    {
+        auto it = fastest_.find(name);
+        if (it == fastest_.end())
+            return std::nan("");
+        auto at = it->second.find(degree);
+        return at == it->second.end() ? std::nan("") : at->second;
+    }
+
+  private:
+    std::map<std::string, std::map<int, double>> fastest_;
+};
+
+struct Target {
+    std::string what;
+    double value;
+    double limit;
+};
+
+// At degree 16 the 1.25 limits are not applied: there a sweep takes about a
+// tenth of a microsecond, so the allocation that the design asks of every
+// evaluation, and a pass's own square roots, divisions and moduli, each cost
+// a good part of a sweep whatever the copying does. The ratios are printed.
+constexpr int smallest_held_degree = 1024;
+
+std::string cell(double v, int width)
+{
+    char text[32];
+    if (std::isnan(v))
+        snprintf(text, sizeof text, "%*s", width, "-");
+    else
+        snprintf(text, sizeof text, "%*.3f", width, v);
+    return text;
+}
+
+bool report_targets(const FastestReporter& r)
+{
+    std::vector<Target> targets;
+    printf("\n%-7s %12s %8s %8s %8s %12s %10s %14s %12s\n", "degree", "Horner (us)", "eval/H",
+           "d1/H", "d2/H", "Laguerre/6H", "Muller/4H", "Laguerre ns/c", "Muller ns/c");
+    std::map<int, double> lag_per_coef, mul_per_coef;
+    for (int n : degrees) {
+        double h = r.fastest("bare_horner", n);
+        double lag = r.fastest("laguerre_max_iter_1", n) - r.fastest("laguerre_max_iter_0", n);
+        double mul = r.fastest("muller_max_iter_1", n) - r.fastest("muller_max_iter_0", n);
+        lag_per_coef[n] = lag * 1000 / (n + 1);
+        mul_per_coef[n] = mul * 1000 / (n + 1);
+        printf("%-7d %s %s %s %s %s %s %s %s\n", n, cell(h, 12).c_str(),
+               cell(r.fastest("poly_eval", n) / h, 8).c_str(),
+               cell(r.fastest("poly_eval_d1", n) / h, 8).c_str(),
+               cell(r.fastest("poly_eval_d2", n) / h, 8).c_str(), cell(lag / (6 * h), 12).c_str(),
+               cell(mul / (4 * h), 10).c_str(), cell(lag_per_coef[n], 14).c_str(),
+               cell(mul_per_coef[n], 12).c_str());
+        if (n < smallest_held_degree)
+            continue;
+        targets.push_back({"Laguerre pass / 6 Horner sweeps, degree " + std::to_string(n),
+                           lag / (6 * h), 1.25});
+        targets.push_back({"Muller pass / 4 Horner sweeps, degree " + std::to_string(n),
+                           mul / (4 * h), 1.25});
+    }
+    targets.push_back({"Laguerre pass per coefficient, degree 32767 / degree 1024",
+                       lag_per_coef[32767] / lag_per_coef[1024], 1.3});
+    targets.push_back({"Muller pass per coefficient, degree 32767 / degree 1024",
+                       mul_per_coef[32767] / mul_per_coef[1024], 1.3});
+
+    bool all = true;
+    printf("\nTargets (ratios of the fastest repetitions in this run; H = one bare Horner "
+           "sweep):\n");
+    for (const Target& t : targets) {
+        if (std::isnan(t.value)) {
+            printf("  %-60s not measured\n", t.what.c_str());
+            continue;
+        }
+        bool met = t.value > 0 && t.value <= t.limit;
+        all = all && met;
+        printf("  %-60s %6.3f <= %.2f  %s\n", t.what.c_str(), t.value, t.limit,
+               met ? "met" : "MISSED");
+    }
+    return all;
+}
+
+void register_benchmarks()
+{
+    struct Entry {
+        const char* name;
+        void (*fn)(benchmark::State&);
+    };
+    const Entry entries[] = {
+        {"bare_horner", bm_bare_horner},
+        {"poly_eval", bm_poly_eval},
+        {"poly_eval_d1", bm_poly_eval_d1},
+        {"poly_eval_d2", bm_poly_eval_d2},
+        {"laguerre_max_iter_0", bm_laguerre<0>},
+        {"laguerre_max_iter_1", bm_laguerre<1>},
+        {"muller_max_iter_0", bm_muller<0>},
+        {"muller_max_iter_1", bm_muller<1>},
+    };
+    for (const Entry& e : entries) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(e.name, e.fn);
+        for (int16_t n : degrees)
+            b->Arg(n);
+        b->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(10);
+        b->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+        });
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!check_what_is_measured())
+        return 1;
+    register_benchmarks();
+    // Repetitions of all benchmarks interleaved, so that a slow spell of the
+    // machine does not fall on one side of a ratio; flags given on the
+    // command line come later and win.
+    std::vector<char*> args = {argv[0]};
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave);
+    for (int i = 1; i < argc; i++)
+        args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    FastestReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool met = report_targets(reporter);
+    bool whole = report_whole_run(RAIZ_BINARY);
+    benchmark::Shutdown();
+    return met && whole ? 0 : 1;
+}
