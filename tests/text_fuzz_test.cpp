@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <regex>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -170,11 +170,13 @@ TEST(ComplexParseFuzz, EveryByteStringGivesAValueOrADefinedStop)
 // sign, digits, one point, digits; zero (signed) when it holds no digit.
 long double reference_value(const std::string& text)
 {
-    static const std::regex form("^[+-]?[0-9]*\\.?[0-9]*");
-    std::smatch m;
-    std::regex_search(text, m, form);
-    std::string cut = m.str();
-    if (cut.find_first_of("0123456789") == std::string::npos)
+    const char* digits = "0123456789";
+    size_t end = text.find_first_of("+-") == 0 ? 1 : 0;
+    end = std::min(text.find_first_not_of(digits, end), text.size());
+    if (end < text.size() && text[end] == '.')
+        end = std::min(text.find_first_not_of(digits, end + 1), text.size());
+    std::string cut = text.substr(0, end);
+    if (cut.find_first_of(digits) == std::string::npos)
         return cut[0] == '-' ? -0.0L : 0.0L;
     fenv_t saved;
     fp_hold(&saved);
