@@ -48,11 +48,16 @@ std::string show(Complex c)
     return format("%.21Lg", c.re) + " " + format("%.21Lg", c.im) + "i";
 }
 
+// Bytes the heap holds for the program. Blocks of 1032 bytes or less pass
+// through the allocator's per-thread cache, where a freed block still counts
+// as held, so only arrays of 33 elements (1056 bytes) or more are seen to be
+// released: the storage checks need a degree of 32 or more.
 size_t heap_in_use()
 {
     struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
 }
+constexpr size_t storage_check_elements = 33;
 
 // The exits a search can take: the test on p at the start of a pass, the
 // test on q(1/z) there (Laguerre), the guard on |x1 - x0| and the one on the
@@ -66,11 +71,22 @@ struct Outcome {
     Exit exit;
 };
 
-// ---- Independent walk of Laguerre's method, every operation written out ----
+// Independent walk of Laguerre's method, every operation written out.
 
 Complex times(long double f, Complex a)
 {
     return {f * a.re, f * a.im};
+}
+
+// (n-1)((n-1) p'^2 - n p p''), each factor applied to both parts.
+Complex term_written_out(Polynomial p, Complex z)
+{
+    long double n = p.degree;
+    long double n1 = p.degree - 1;
+    Complex pz = poly_eval(p, z);
+    Complex d1 = poly_eval_d1(p, z);
+    Complex d2 = poly_eval_d2(p, z);
+    return times(n1, complex_sub(times(n1, complex_square(d1)), times(n, complex_mul(pz, d2))));
 }
 
 // z - n p / (p' +- sqrt((n-1)((n-1) p'^2 - n p p''))), the sign giving the
@@ -78,13 +94,9 @@ Complex times(long double f, Complex a)
 Complex laguerre_next(Polynomial p, Complex z)
 {
     long double n = p.degree;
-    long double n1 = p.degree - 1;
     Complex pz = poly_eval(p, z);
     Complex d1 = poly_eval_d1(p, z);
-    Complex d2 = poly_eval_d2(p, z);
-    Complex term =
-        times(n1, complex_sub(times(n1, complex_square(d1)), times(n, complex_mul(pz, d2))));
-    Complex r = complex_sqrt(term);
+    Complex r = complex_sqrt(term_written_out(p, z));
     Complex plus = {d1.re + r.re, d1.im + r.im};
     Complex minus = {d1.re - r.re, d1.im - r.im};
     long double norm_plus = plus.re * plus.re + plus.im * plus.im;
@@ -115,7 +127,7 @@ Outcome laguerre_walk(Coefs c, Complex z, long double tol, int limit)
     return {result, z, allowed, Exit::at_end};
 }
 
-// ---- Independent walk of Muller's method ----
+// Independent walk of Muller's method.
 
 Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double spacing)
 {
@@ -163,8 +175,6 @@ Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double 
     return {result, z, allowed, Exit::at_end};
 }
 
-// ---- Cases ----
-
 struct Case {
     const char* name;
     Coefs coef;
@@ -201,6 +211,14 @@ Coefs badly_scaled()
             {1, 0}};
 }
 
+// Degree 6 with complex coefficients: neither n nor n - 1 is a power of 2, so
+// every scaling by them rounds.
+Coefs degree_6()
+{
+    return {{0.7L, -1.3L}, {-2.1L, 0.4L}, {1.9L, 0}, {0, 0.3L},
+            {-1.1L, 0.6L}, {0.45L, -0.2L}, {1, 0}};
+}
+
 // (z - 1)^3 (z + 1): Laguerre converges only linearly to the triple root.
 Coefs triple_root()
 {
@@ -213,6 +231,14 @@ Coefs z40_minus_1()
     Coefs c(41, Complex{0, 0});
     c[0] = {-1, 0};
     c[40] = {1, 0};
+    return c;
+}
+
+// z^40 - 2^40: near 2 the test on q accepts what the test on p does not.
+Coefs z40_minus_2_40()
+{
+    Coefs c = z40_minus_1();
+    c[0] = {-1099511627776.0L, 0};
     return c;
 }
 
@@ -276,12 +302,14 @@ void check_case(const Case& c, Solver solve, Walker walk)
     Complex z = c.start;
     size_t before = heap_in_use();
     int16_t result = solve(c, z);
-    EXPECT_EQ(heap_in_use(), before) << "storage left behind";
+    if (c.coef.size() >= storage_check_elements) {
+        EXPECT_EQ(heap_in_use(), before) << "storage left behind";
+    }
     EXPECT_EQ(result, expected.result);
     EXPECT_TRUE(same(z, expected.z)) << show(z) << " expected " << show(expected.z);
 }
 
-// ---- laguerre_term ----
+// laguerre_term.
 
 struct TermCase {
     const char* name;
@@ -311,7 +339,33 @@ TEST(LaguerreTerm, WorkedValues)
     }
 }
 
-// ---- Laguerre: the behaviour at each exit ----
+// The term is handed back unrounded, so it shows the grouping of every
+// product that the square root's double roundings would hide.
+TEST(LaguerreTerm, MatchesTheWrittenOutFormula)
+{
+    struct Point {
+        const char* name;
+        Coefs coef;
+        Complex z;
+    };
+    const Point points[] = {
+        {"degree 6 at 1+i", degree_6(), one_one},
+        {"degree 6 at 0.3-0.7i", degree_6(), {0.3L, -0.7L}},
+        {"degree 6 at -1.7+0.1i", degree_6(), {-1.7L, 0.1L}},
+        {"degree 40 at 1.01+0.01i", z40_minus_1(), {1.01L, 0.01L}},
+        {"badly scaled degree 8 at 1+i", badly_scaled(), one_one},
+    };
+    for (const Point& c : points) {
+        SCOPED_TRACE(c.name);
+        Coefs coef = c.coef;
+        Polynomial p = as_poly(coef);
+        Complex t = laguerre_term(p, c.z);
+        Complex expected = term_written_out(p, c.z);
+        EXPECT_TRUE(same(t, expected)) << show(t) << " expected " << show(expected);
+    }
+}
+
+// Laguerre: the behaviour at each exit.
 
 TEST(LaguerreSolve, EdgeCases)
 {
@@ -362,6 +416,16 @@ TEST(LaguerreSolve, EdgeCases)
         {"fine call from a point already below 1e-11 returns at once",
          {{-1 - 1e-12L, 0}, {1, 0}}, {1, 0}, fine_tol, limit, 0,
          Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        {"storage released at the exit on p",
+         z40_minus_1(), {1, 0}, coarse_tol, limit, 0,
+         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        // |p| about 4.4e5, |q(1/z)| = |p| / 2^40 about 4e-7.
+        {"storage released at the exit on q",
+         z40_minus_2_40(), {2.00000002L, 0}, coarse_tol, limit, 0,
+         Exit::at_q, 0, 1, Complex{2.00000002L, 0}, {}, 0, false},
+        {"storage released after the last step",
+         z40_minus_1(), {1.01L, 0.01L}, 0, 0, 0,
+         Exit::at_end, 1, 0, {}, {}, 0, false},
         {"limit 50 without convergence makes 51 steps",
          triple_root(), one_one, 0, limit, 0,
          Exit::at_end, 51, 0, {}, {}, 0, true},
@@ -416,7 +480,7 @@ TEST(LaguerreSolveDeathTest, QIsTestedFirstAfterTheLastStep)
         ::testing::ExitedWithCode(1), "Floating point error: Domain\\.");
 }
 
-// ---- Muller: the behaviour at each exit ----
+// Muller: the behaviour at each exit.
 
 // Vertex at x2 = 0.5+0.5i for the start 0 and spacing 0.25: B = 0 exactly.
 Coefs vertex_at_x2(Complex c)
@@ -483,7 +547,7 @@ TEST(MullerSolve, EdgeCases)
         check_case(c, run_muller, walk_muller);
 }
 
-// ---- Whole searches ----
+// Whole searches.
 
 // (2+3i) z + (4-i): root (-5+14i)/13.
 Coefs linear()
@@ -527,6 +591,10 @@ TEST(LaguerreSolve, WholeSearches)
          Exit::any, -1, 1, {}, double_root_roots, 4e-3, false},
         {"three real roots", three_real(), one_one, coarse_tol, limit, 0,
          Exit::any, -1, 1, {}, three_real_roots, 1e-4, false},
+        {"degree 6, complex coefficients", degree_6(), one_one, coarse_tol, limit, 0,
+         Exit::any, -1, 1, {}, {}, 0, false},
+        {"degree 6, complex coefficients, fine", degree_6(), one_one, fine_tol, limit, 0,
+         Exit::any, -1, 1, {}, {}, 0, false},
         // Every early exit is a success, so a failure has made all 51 steps.
         {"badly scaled degree 8 fails", badly_scaled(), one_one, coarse_tol, limit, 0,
          Exit::at_end, 51, 0, {}, {}, 0, false},
@@ -549,6 +617,10 @@ TEST(MullerSolve, WholeSearches)
          Exit::any, -1, 1, {}, double_root_roots, 4e-3, false},
         {"three real roots", three_real(), one_one, coarse_tol, limit, spacing,
          Exit::any, -1, 1, {}, three_real_roots, 1e-4, false},
+        {"degree 6, complex coefficients", degree_6(), one_one, coarse_tol, limit, spacing,
+         Exit::any, -1, 1, {}, {}, 0, false},
+        {"degree 6, complex coefficients, fine", degree_6(), one_one, fine_tol, limit, spacing,
+         Exit::any, -1, 1, {}, {}, 0, false},
         {"badly scaled degree 8 succeeds", badly_scaled(), one_one, coarse_tol, limit, spacing,
          Exit::any, -1, 1, {}, {}, 0, false},
     };
@@ -556,8 +628,9 @@ TEST(MullerSolve, WholeSearches)
         check_case(c, run_muller, walk_muller);
 }
 
-// The whole cascade on the badly scaled polynomial, checked against the
-// report another implementation printed for it.
+// The whole cascade on the badly scaled polynomial: Laguerre's coarse call
+// fails, Muller's succeeds and is refined, and the point and both residuals
+// print as a whole run of the program reports them.
 TEST(RootCascade, BadlyScaledPolynomialEndsWithMuller)
 {
     Coefs coef = badly_scaled();
