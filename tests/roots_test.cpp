@@ -61,8 +61,9 @@ constexpr size_t storage_check_elements = 33;
 
 // The exits a search can take: the test on p at the start of a pass, the
 // test on q(1/z) there (Laguerre), the guard on |x1 - x0| and the one on the
-// denominator (Muller), or the tests after the last step.
-enum class Exit { any, at_p, at_q, at_spacing, at_denominator, at_end };
+// denominator (Muller), or the tests after the last step: on q(1/z)
+// (Laguerre), else on p.
+enum class Exit { any, at_p, at_q, at_spacing, at_denominator, at_end_q, at_end };
 
 struct Outcome {
     int16_t result;
@@ -122,7 +123,7 @@ Outcome laguerre_walk(Coefs c, Complex z, long double tol, int limit)
         z = laguerre_next(p, z);
     }
     if (complex_abs(poly_eval(q, complex_recip(z))) < tol)
-        return {1, z, allowed, Exit::at_end};
+        return {1, z, allowed, Exit::at_end_q};
     int16_t result = complex_abs(poly_eval(p, z)) < tol ? 1 : 0;
     return {result, z, allowed, Exit::at_end};
 }
@@ -217,6 +218,19 @@ Coefs degree_6()
 {
     return {{0.7L, -1.3L}, {-2.1L, 0.4L}, {1.9L, 0}, {0, 0.3L},
             {-1.1L, 0.6L}, {0.45L, -0.2L}, {1, 0}};
+}
+
+// z^3 - c: its root has modulus 1/2 for c = 1/8 and 2 for c = 8.
+Coefs cube_minus(long double c)
+{
+    return {{-c, 0}, {0, 0}, {0, 0}, {1, 0}};
+}
+
+// |p| at the point one Laguerre step from the start reaches, times a factor.
+long double residual_after_step(Coefs c, Complex start, long double factor)
+{
+    Polynomial p = as_poly(c);
+    return factor * complex_abs(poly_eval(p, laguerre_next(p, start)));
 }
 
 // (z - 1)^3 (z + 1): Laguerre converges only linearly to the triple root.
@@ -426,6 +440,14 @@ TEST(LaguerreSolve, EdgeCases)
         {"storage released after the last step",
          z40_minus_1(), {1.01L, 0.01L}, 0, 0, 0,
          Exit::at_end, 1, 0, {}, {}, 0, false},
+        // |q(1/z)| = |p| / |z|^3: about |p| / 8 near the root 2 and 8 |p|
+        // near the root 0.5. tol is put between the two after the step.
+        {"after the last step q accepts what p does not",
+         cube_minus(8), {2.2L, 0}, residual_after_step(cube_minus(8), {2.2L, 0}, 0.5L), 0, 0,
+         Exit::at_end_q, 1, 1, {}, {}, 0, false},
+        {"after the last step p accepts what q does not",
+         cube_minus(0.125L), {0.6L, 0}, residual_after_step(cube_minus(0.125L), {0.6L, 0}, 2),
+         0, 0, Exit::at_end, 1, 1, {}, {}, 0, false},
         {"limit 50 without convergence makes 51 steps",
          triple_root(), one_one, 0, limit, 0,
          Exit::at_end, 51, 0, {}, {}, 0, true},
@@ -500,8 +522,14 @@ TEST(MullerSolve, EdgeCases)
          Exit::at_spacing, 0, 0, one_one, {}, 0, false},
         // |x1 - x0| = 7e-13 * sqrt(2), below 1e-12.
         {"spacing 7e-13 fails at the guard",
-         {{1, 0}, {0, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7e-13L,
+         {{-1, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7e-13L,
          Exit::at_spacing, 0, 0, Complex{0, 0}, {}, 0, false},
+        // |x1 - x0| = 7.1e-13 * sqrt(2), just above 1e-12; D is about 4e-12.
+        // Values of p this close together lose digits, so the secant steps
+        // are rough, but they reach the root.
+        {"spacing 7.1e-13 passes both guards",
+         {{-1, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7.1e-13L,
+         Exit::at_p, -1, 1, {}, {{1, 0}}, 1e-5, false},
         {"spacing lost in large parts fails at the guard",
          {{0, 0}, {1, 0}}, {1e20L, 1e20L}, coarse_tol, limit, 1,
          Exit::at_spacing, 0, 0, Complex{1e20L, 1e20L}, {}, 0, false},
@@ -533,6 +561,9 @@ TEST(MullerSolve, EdgeCases)
         {"fine call from a point already below 1e-11 returns at once",
          {{-1 - 1e-12L, 0}, {1, 0}}, {1, 0}, fine_tol, limit, spacing,
          Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        {"limit 0: the final test after one update succeeds",
+         {{-0.5L, -0.25L}, {1, 0}}, {0, 0}, coarse_tol, 0, 0.25L,
+         Exit::at_end, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
         {"limit 50 without convergence makes 51 updates",
          z40_minus_1(), {3, 1}, coarse_tol, limit, spacing,
          Exit::at_end, 51, 0, {}, {}, 0, true},
