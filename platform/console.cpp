@@ -136,6 +136,11 @@ int16_t console_cursor_row()
         }
     }
     close(fd);
+    // A row the screen does not have is no row: the report then goes back to
+    // the status line by a carriage return.
+    winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && row > size.ws_row)
+        return 0;
     return row;
 }
 

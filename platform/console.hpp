@@ -17,7 +17,8 @@ bool console_has_screen();
 void console_clear();
 
 // The cursor's row (1 = top line), or 0 when it cannot be had: no screen,
-// no /dev/tty, or no well-formed answer within half a second.
+// no /dev/tty, no well-formed answer within half a second, or a row
+// beyond the screen.
 int16_t console_cursor_row();
 
 // Moves the cursor to a column and row, both 1-based. Writes nothing when
