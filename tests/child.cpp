@@ -1,0 +1,52 @@
+#include "child.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string read_all(int fd)
+{
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+std::string slurp_file(FILE* f)
+{
+    rewind(f);
+    return read_all(fileno(f));
+}
+
+} // namespace
+
+ChildResult run_in_child(const std::function<void()>& body)
+{
+    // Temporary files rather than pipes: a child that writes a lot cannot
+    // block on a pipe that nobody is reading yet.
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(out), STDOUT_FILENO);
+        dup2(fileno(err), STDERR_FILENO);
+        body();
+        exit(0);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ChildResult result;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.out = slurp_file(out);
+    result.err = slurp_file(err);
+    fclose(out);
+    fclose(err);
+    return result;
+}

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "child.hpp"
+#include "poly/derivative.hpp"
+#include "poly/eval.hpp"
+#include "poly/poly.hpp"
+
+namespace {
+
+const std::string memory_message = "\n\n\aERRO: Nâo há memória suficiente.\n";
+// Marks storage that must not be written.
+const Complex sentinel = {-777.25L, 999.5L};
+
+bool same(Complex a, Complex b)
+{
+    return a.re == b.re && a.im == b.im && std::signbit(a.re) == std::signbit(b.re) &&
+           std::signbit(a.im) == std::signbit(b.im);
+}
+
+#define EXPECT_COMPLEX(got, want)                                                        \
+    do {                                                                                 \
+        Complex g_ = (got), w_ = (want);                                                 \
+        EXPECT_TRUE(same(g_, w_)) << "got (" << g_.re << ", " << g_.im << ") want ("     \
+                                  << w_.re << ", " << w_.im << ")";                      \
+    } while (0)
+
+// A polynomial over a vector's storage; elements are given from z^0 up.
+Polynomial over(std::vector<Complex>& coefs, int16_t degree)
+{
+    return {degree, coefs.data()};
+}
+
+TEST(PolyStorage, AllocGivesDegreePlusOneElements)
+{
+    for (int16_t degree : {int16_t{0}, int16_t{3}, int16_t{32767}}) {
+        Polynomial p = {degree, nullptr};
+        poly_alloc(p);
+        ASSERT_NE(p.coef, nullptr);
+        EXPECT_EQ(p.degree, degree);
+        // Writing every element must stay inside the storage (checked by the
+        // sanitizer build).
+        for (int32_t i = 0; i <= degree; i++)
+            p.coef[i] = {static_cast<long double>(i), 0};
+        EXPECT_EQ(p.coef[degree].re, degree);
+        poly_free(p);
+    }
+}
+
+TEST(PolyStorage, CountBelowOneIsTheMemoryStop)
+{
+    for (int16_t degree : {int16_t{-1}, int16_t{-2}, int16_t{-32768}}) {
+        ChildResult r = run_in_child([&] {
+            Polynomial p = {degree, nullptr};
+            poly_alloc(p);
+        });
+        EXPECT_EQ(r.status, 1) << degree;
+        EXPECT_EQ(r.err, memory_message) << degree;
+    }
+}
+
+TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space itself";
+#else
+    ChildResult r = run_in_child([] {
+        // Leave the process no room for a 1 MiB block.
+        struct rlimit lim;
+        getrlimit(RLIMIT_AS, &lim);
+        FILE* statm = fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (statm == nullptr || fscanf(statm, "%lu", &pages) != 1)
+            exit(3);
+        fclose(statm);
+        lim.rlim_cur = pages * 4096UL + 64 * 1024;
+        setrlimit(RLIMIT_AS, &lim);
+        Polynomial p = {32767, nullptr};
+        poly_alloc(p);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, memory_message);
+#endif
+}
+
+TEST(PolyStorage, ReverseAndCopy)
+{
+    std::vector<Complex> a = {{0, 1}, {1, 0}, {2, -2}, {3, 3}, {4, 0}, sentinel};
+    // Degree 3: a0 a1 a2 a3 -> a3 a2 a1 a0, elements above untouched.
+    std::vector<Complex> c = a;
+    Polynomial p = over(c, 3);
+    poly_reverse(p);
+    EXPECT_COMPLEX(c[0], a[3]);
+    EXPECT_COMPLEX(c[1], a[2]);
+    EXPECT_COMPLEX(c[2], a[1]);
+    EXPECT_COMPLEX(c[3], a[0]);
+    EXPECT_COMPLEX(c[4], a[4]);
+    EXPECT_COMPLEX(c[5], sentinel);
+    // Degree 4 keeps its middle element; twice gives the first order back.
+    c = a;
+    p = over(c, 4);
+    poly_reverse(p);
+    EXPECT_COMPLEX(c[2], a[2]);
+    EXPECT_COMPLEX(c[0], a[4]);
+    EXPECT_COMPLEX(c[4], a[0]);
+    poly_reverse(p);
+    for (int i = 0; i < 6; i++)
+        EXPECT_COMPLEX(c[i], a[i]);
+    // Degree 0 leaves the single coefficient as it was.
+    c = a;
+    p = over(c, 0);
+    poly_reverse(p);
+    EXPECT_COMPLEX(c[0], a[0]);
+    EXPECT_COMPLEX(c[1], a[1]);
+}
+
+TEST(PolyStorage, CopyTakesTheSourceDegreeAndOnlyItsElements)
+{
+    std::vector<Complex> src = {{1, 2}, {3, 4}, {5, 6}};
+    std::vector<Complex> dst(6, sentinel);
+    Polynomial d = {5, dst.data()};
+    poly_copy(d, over(src, 2));
+    EXPECT_EQ(d.degree, 2);
+    for (int i = 0; i <= 2; i++)
+        EXPECT_COMPLEX(dst[i], src[i]);
+    for (int i = 3; i < 6; i++)
+        EXPECT_COMPLEX(dst[i], sentinel);
+}
+
+// Horner written out in the test, z first in each product.
+Complex literal_horner(const std::vector<Complex>& a, int n, Complex z)
+{
+    Complex b = a[n];
+    for (int k = n - 1; k >= 0; k--) {
+        Complex zb = {z.re * b.re - z.im * b.im, z.re * b.im + z.im * b.re};
+        b = {zb.re + a[k].re, zb.im + a[k].im};
+    }
+    return b;
+}
+
+TEST(PolyEval, SyntheticDivision)
+{
+    // x^2 - 3x + 2 at 1: remainder 0, quotient x - 2.
+    std::vector<Complex> a = {{2, 0}, {-3, 0}, {1, 0}};
+    std::vector<Complex> q(3, sentinel);
+    Polynomial quotient = {99, q.data()};
+    Complex rem = sentinel;
+    poly_divide(over(a, 2), {1, 0}, quotient, rem);
+    EXPECT_EQ(quotient.degree, 1);
+    EXPECT_COMPLEX(q[0], (Complex{-2, 0}));
+    EXPECT_COMPLEX(q[1], (Complex{1, 0}));
+    EXPECT_COMPLEX(q[2], sentinel);
+    EXPECT_COMPLEX(rem, (Complex{0, 0}));
+
+    // x^2 + 1 at i: b1 = 1, b0 = i, value exactly 0.
+    std::vector<Complex> b = {{1, 0}, {0, 0}, {1, 0}};
+    poly_divide(over(b, 2), {0, 1}, quotient, rem);
+    EXPECT_COMPLEX(q[1], (Complex{1, 0}));
+    EXPECT_COMPLEX(q[0], (Complex{0, 1}));
+    EXPECT_EQ(rem.re, 0);
+    EXPECT_EQ(rem.im, 0);
+
+    // Degree 1: quotient degree 0 with b0 = a1; value z*a1 + a0.
+    std::vector<Complex> c = {{5, -1}, {2, 3}};
+    poly_divide(over(c, 1), {1, 1}, quotient, rem);
+    EXPECT_EQ(quotient.degree, 0);
+    EXPECT_COMPLEX(q[0], (Complex{2, 3}));
+    EXPECT_COMPLEX(rem, (Complex{4, 4}));
+
+    // Degree 0: quotient degree -1, nothing written, value a0.
+    std::fill(q.begin(), q.end(), sentinel);
+    poly_divide(over(c, 0), {7, 7}, quotient, rem);
+    EXPECT_EQ(quotient.degree, -1);
+    EXPECT_COMPLEX(q[0], sentinel);
+    EXPECT_COMPLEX(rem, c[0]);
+}
+
+TEST(PolyEval, Values)
+{
+    std::vector<Complex> a = {{-1.5L, 2}, {0.1L, -0.3L}, {7, 0}, {-2, 1e-3L}, {1e10L, -3}, sentinel};
+    const std::vector<Complex> before = a;
+    EXPECT_COMPLEX(poly_eval(over(a, 4), {0, 0}), a[0]);
+    EXPECT_COMPLEX(poly_eval(over(a, 0), {3, -9}), a[0]);
+    // Points with large and awkward parts, against the literal loop.
+    for (Complex z : {Complex{1.0L / 3, -2.0L / 7}, Complex{12345.678L, -9876.5L},
+                      Complex{-1e30L, 1e-30L}}) {
+        EXPECT_COMPLEX(poly_eval(over(a, 4), z), literal_horner(a, 4, z));
+        EXPECT_COMPLEX(poly_eval(over(a, 3), z), literal_horner(a, 3, z));
+    }
+    for (size_t i = 0; i < a.size(); i++)
+        EXPECT_COMPLEX(a[i], before[i]);
+}
+
+struct DerivativeCase {
+    const char* name;
+    std::vector<Complex> a;
+    Complex z, d1, d2;
+};
+
+TEST(PolyDerivative, Table)
+{
+    const Complex a0 = {2.5L, -1}, a1 = {-3, 0.5L}, a2 = {1.25L, 2}, a3 = {0.75L, -0.25L};
+    const Complex z = {1.5L, -2};
+    // The expected values, written out: 2a2*z + a1, 2a2, 6a3*z + 2a2.
+    auto lin = [](Complex m, Complex zz, Complex c) {
+        return Complex{c.re + (m.re * zz.re - m.im * zz.im), c.im + (m.re * zz.im + m.im * zz.re)};
+    };
+    const Complex two_a2 = {2 * a2.re, 2 * a2.im};
+    const Complex six_a3 = {6 * a3.re, 6 * a3.im};
+    const DerivativeCase cases[] = {
+        {"degree 0", {a0}, z, {0, 0}, {0, 0}},
+        {"degree 1", {a0, a1}, z, a1, {0, 0}},
+        {"degree 2", {a0, a1, a2}, z, lin(two_a2, z, a1), two_a2},
+        {"degree 3: p'' linear", {a0, a1, a2, a3}, z,
+         literal_horner({a1, two_a2, {3 * a3.re, 3 * a3.im}}, 2, z), lin(six_a3, z, two_a2)},
+        {"x^3 at 2", {{0, 0}, {0, 0}, {0, 0}, {1, 0}}, {2, 0}, {12, 0}, {12, 0}},
+        {"x^3 at i", {{0, 0}, {0, 0}, {0, 0}, {1, 0}}, {0, 1}, {-3, 0}, {0, 6}},
+    };
+    for (const DerivativeCase& c : cases) {
+        std::vector<Complex> a = c.a;
+        Polynomial p = over(a, static_cast<int16_t>(a.size() - 1));
+        Complex d1 = poly_eval_d1(p, c.z);
+        Complex d2 = poly_eval_d2(p, c.z);
+        EXPECT_EQ(d1.re, c.d1.re) << c.name;
+        EXPECT_EQ(d1.im, c.d1.im) << c.name;
+        EXPECT_EQ(d2.re, c.d2.re) << c.name;
+        EXPECT_EQ(d2.im, c.d2.im) << c.name;
+        for (size_t i = 0; i < a.size(); i++)
+            EXPECT_COMPLEX(a[i], c.a[i]);
+    }
+    // Too small a degree gives +0 in both parts.
+    std::vector<Complex> c = {a0, a1};
+    Complex d = poly_eval_d2(over(c, 1), z);
+    EXPECT_FALSE(std::signbit(d.re) || std::signbit(d.im));
+    d = poly_eval_d1(over(c, 0), z);
+    EXPECT_FALSE(std::signbit(d.re) || std::signbit(d.im));
+}
+
+TEST(PolyDerivative, HighDegreeAgainstWrittenOutCoefficients)
+{
+    std::vector<Complex> a;
+    for (int k = 0; k <= 9; k++)
+        a.push_back({1.0L / (k + 1), (k % 3) - 1.0L / 7});
+    a.push_back(sentinel);
+    std::vector<Complex> d1c, d2c;
+    for (int k = 0; k <= 8; k++)
+        d1c.push_back({(k + 1) * a[k + 1].re, (k + 1) * a[k + 1].im});
+    for (int k = 0; k <= 7; k++)
+        d2c.push_back({((k + 1) * (k + 2)) * a[k + 2].re, ((k + 1) * (k + 2)) * a[k + 2].im});
+    Polynomial p = over(a, 9);
+    for (Complex z : {Complex{0.3L, -1.1L}, Complex{-2.5L, 0.125L}}) {
+        EXPECT_COMPLEX(poly_eval_d1(p, z), literal_horner(d1c, 8, z));
+        EXPECT_COMPLEX(poly_eval_d2(p, z), literal_horner(d2c, 7, z));
+    }
+    EXPECT_COMPLEX(a[10], sentinel);
+}
+
+TEST(PolyDerivative, LargestDegreeFactorIsExact)
+{
+    // At degree 32767 the factors reach 32766 * 32767, far beyond 16 bits:
+    // p = z^32767 gives p'(1) = 32767 and p''(1) = 32767 * 32766 exactly.
+    std::vector<Complex> a(32768, Complex{0, 0});
+    a[32767] = {1, 0};
+    Polynomial p = over(a, 32767);
+    Complex d2 = poly_eval_d2(p, {1, 0});
+    EXPECT_EQ(d2.re, 32767.0L * 32766.0L);
+    EXPECT_EQ(d2.im, 0);
+    Complex d1 = poly_eval_d1(p, {1, 0});
+    EXPECT_EQ(d1.re, 32767.0L);
+}
+
+} // namespace
