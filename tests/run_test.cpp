@@ -232,7 +232,6 @@ std::vector<std::string> zeros(int n)
 
 std::vector<RunCase> run_cases()
 {
-    std::vector<std::string> big_texts = texts_of({{"1", "-1"}, zeros(32766)});
     std::vector<std::string> overflow_texts = texts_of({{"1"}, zeros(1023), {"1"}});
     return {
         {"zero_low_order_coefficients_trimmed", "3\n1\n-1\n0\n0\n", std::nullopt,
@@ -282,9 +281,6 @@ std::vector<RunCase> run_cases()
         {"earlier_file_replaced", "2\n1\n-3\n2\n", earlier_file,
          echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
          degree_prompt() + coefficient_prompts(2), 0, "1 -3 2 "},
-        {"largest_degree", "32767\n1\n-1\n" + repeat("0\n", 32766), std::nullopt,
-         echo_text(32767, listing_of(big_texts)) + status_line + "\r" + root_at_one,
-         degree_prompt() + coefficient_prompts(32767), 0, file_of(big_texts)},
 
         {"constant_times_power_divides_by_zero", "2\n5\n0\n0\n", earlier_file,
          echo_text(2, "  5  0  0") + status_line, degree_prompt() + coefficient_prompts(2) + division, 1,
@@ -351,6 +347,17 @@ TEST_P(WholeRun, MatchesExpectedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, testing::ValuesIn(run_cases()),
                          [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// The largest degree, 1, -1 and 32766 zeros, trimmed to z - 1. Built here
+// rather than in the table, which lives for the whole test program: the
+// megabytes of its texts would stay in the heap of every later test.
+TEST(WholeRunLarge, LargestDegree)
+{
+    std::vector<std::string> texts = texts_of({{"1", "-1"}, zeros(32766)});
+    expect_run("32767\n1\n-1\n" + repeat("0\n", 32766), std::nullopt,
+               echo_text(32767, listing_of(texts)) + status_line + "\r" + root_at_one,
+               degree_prompt() + coefficient_prompts(32767), 0, file_of(texts));
+}
 
 // Redirected output carries no escape sequence, whatever the terminal type.
 TEST(WholeRunStreams, RedirectedOutputHasNoEscapeSequence)
