@@ -376,7 +376,10 @@ TEST(WholeRunTimeForm, AcceptsOnlyTimeTexts)
         {"", true},           {"0,01 s", true},    {"2 min ", true},       {"1 h ", true},
         {"1 h 5,00 s", true}, {"23 h 59 min 59,99 s", true},           {"0,00 s", false},
         {"0,1 s", false},     {"24 h ", false},    {"60 min ", false},     {"1 h", false},
-        {"-1,00 s", false},   {"1.00 s", false},   {"01 h ", false},
+        {"-1,00 s", false},   {"1.00 s", false},   {"01 h ", false},       {"0 h ", false},
+        {"0 min 5,00 s", false}, {"1 min 0,00 s", false}, {"1 min 05,00 s", false},
+        {"59,99 s", true},    {"60,00 s", false},  {"1,5 s", false},      {"1,50 s ", false},
+        {"1 h 1 h ", false},  {"2 min 1 h ", false}, {"100,00 s", false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(is_time_text(r.text), r.ok) << '"' << r.text << '"';

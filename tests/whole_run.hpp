@@ -4,12 +4,12 @@
 // directory per run, file bytes, the time text (which varies between runs)
 // and the fixed texts of a run.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 // A new empty directory under the system's temporary directory.
@@ -46,14 +46,37 @@ inline void write_file(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+// Reads a number of one or two digits without a leading zero, from least
+// to top, and the suffix after it; on failure nothing is consumed.
+inline bool read_part(const std::string& text, size_t& at, int least, int top,
+                      const std::string& suffix)
+{
+    size_t start = at;
+    int value = 0;
+    while (at < text.size() && at - start < 2 && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
+    bool ok = at > start && !(at - start == 2 && text[start] == '0') && value >= least &&
+              value <= top && text.compare(at, suffix.size(), suffix) == 0;
+    at = ok ? at + suffix.size() : start;
+    return ok;
+}
+
 // True when text is one that format_elapsed can write ("", "0,01 s",
 // "2 min ", "1 h 2 min 5,07 s", ...).
 inline bool is_time_text(const std::string& text)
 {
-    static const std::regex form("(([1-9]|1[0-9]|2[0-3]) h )?"
-                                 "(([1-9]|[1-5][0-9]) min )?"
-                                 "(([0-9]|[1-5][0-9]),[0-9][0-9] s)?");
-    return text != "0,00 s" && std::regex_match(text, form);
+    size_t at = 0;
+    read_part(text, at, 1, 23, " h ");
+    read_part(text, at, 1, 59, " min ");
+    if (at == text.size())
+        return true;
+    size_t seconds = at;
+    if (!read_part(text, at, 0, 59, ","))
+        return false;
+    bool digits = text.size() == at + 4 && isdigit(static_cast<unsigned char>(text[at])) &&
+                  isdigit(static_cast<unsigned char>(text[at + 1])) && text.compare(at + 2, 2, " s") == 0;
+    // Zero seconds and zero hundredths are not written at all.
+    return digits && text.compare(seconds, std::string::npos, "0,00 s") != 0;
 }
 
 // Empties the text after every "Tempo gasto: " up to its line end, so that
