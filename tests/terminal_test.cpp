@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <sstream>
@@ -70,9 +71,11 @@ Pane pane_start(const std::string& name, const std::string& command)
     pane.dir = make_run_dir();
     pane.tmux = "env -u TMUX tmux -u -f /dev/null -L raiz-test-" + std::to_string(getpid());
     pane.target = name;
-    std::string run = command + "; echo $? > status; exec sleep 600";
-    shell(pane.tmux + " new-session -d -s " + name + " -x 80 -y 24 -c " + shell_quoted(pane.dir) + " " +
-          shell_quoted(run));
+    // The pane stays open after the program so that its screen can be read;
+    // the sleep also ends a session that a failed test left behind.
+    std::string run = command + "; echo $? > status; exec sleep 120";
+    shell(pane.tmux + " start-server \\; set-option -g default-shell /bin/sh \\; new-session -d -s " +
+          name + " -x 80 -y 24 -c " + shell_quoted(pane.dir) + " " + shell_quoted(run));
     return pane;
 }
 
@@ -91,6 +94,12 @@ void pane_stop(const Pane& pane)
 {
     shell(pane.tmux + " kill-session -t " + pane.target + " 2>/dev/null");
     remove_run_dir(pane.dir);
+}
+
+// Stops the pane when the test ends, however it ends.
+std::shared_ptr<const Pane> stop_at_end(const Pane& pane)
+{
+    return std::shared_ptr<const Pane>(&pane, [](const Pane* p) { pane_stop(*p); });
 }
 
 std::vector<std::string> pane_screen(const Pane& pane)
@@ -235,6 +244,7 @@ TEST(Terminal, TypedDialogueThenListingAndReport)
 {
     REQUIRE_TMUX();
     Pane pane = pane_start("dialogue", shell_quoted(RAIZ_BINARY));
+    auto stop = stop_at_end(pane);
 
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     pane_type(pane, "2");
@@ -265,13 +275,13 @@ TEST(Terminal, TypedDialogueThenListingAndReport)
     std::string raw = mask_time(recorded(pane, expected.size()), bad);
     EXPECT_FALSE(bad);
     EXPECT_EQ(raw, expected);
-    pane_stop(pane);
 }
 
 TEST(Terminal, PipedInputWithOutputOnTheTerminal)
 {
     REQUIRE_TMUX();
     Pane pane = pane_start("piped", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    auto stop = stop_at_end(pane);
     write_file(pane.dir + "/input", "2\n1\n1/3+2/3i\n2.5\n");
     pane_record(pane);
     go(pane);
@@ -286,13 +296,13 @@ TEST(Terminal, PipedInputWithOutputOnTheTerminal)
     EXPECT_TRUE(recorded_has(pane, "\033[H\033[2J"));
     EXPECT_TRUE(recorded_has(pane, "\033[6n\033[9;1HResolvendo...\033[9;1HRAIZ ENCONTRADA"));
     EXPECT_EQ(read_file(pane.dir + "/ULTIMA.DAT"), "1 0.3333+0.6667i 2.5000 ");
-    pane_stop(pane);
 }
 
 TEST(Terminal, NoRootMessageBelowTheStatusLine)
 {
     REQUIRE_TMUX();
     Pane pane = pane_start("noroot", shell_quoted(RAIZ_BINARY));
+    auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     for (const char* line : {"2", "100000000000000000000", "100000000000000000000", "100000000000000000000"})
         pane_type(pane, line);
@@ -302,20 +312,19 @@ TEST(Terminal, NoRootMessageBelowTheStatusLine)
                            "  100000000000000000000  100000000000000000000  100000000000000000000", "", "",
                            "Resolvendo...", "", "Nâo foi possível encontrar uma raiz da equaçâo."}}));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 12));
-    pane_stop(pane);
 }
 
 TEST(Terminal, DivisionStopAfterTheStatusLine)
 {
     REQUIRE_TMUX();
     Pane pane = pane_start("division", shell_quoted(RAIZ_BINARY));
+    auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     pane_type(pane, "0");
     pane_type(pane, "5");
     EXPECT_EQ(wait_for_exit(pane), 1);
     expect_screen(pane_screen(pane), screen({{"", "Grau de p(x) = 0", "", heading, "", "  5", "", "",
                                               "Resolvendo...", "", "ERRO: Divisâo por zero."}}));
-    pane_stop(pane);
 }
 
 // 1, -1 and zeros: trimmed to z - 1. The listing holds 25 texts on its
@@ -340,6 +349,7 @@ TEST(Terminal, StatusLineOnTheBottomRowScrolls)
     // 16 listing rows (6 to 21), so the status line is on row 24 and the
     // report's 11 rows scroll the screen up by 11.
     Pane pane = pane_start("bottom", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    auto stop = stop_at_end(pane);
     write_file(pane.dir + "/input", zero_padded_input(16));
     pane_record(pane);
     go(pane);
@@ -350,7 +360,6 @@ TEST(Terminal, StatusLineOnTheBottomRowScrolls)
                           root_at_one_rows(), {""}}));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
     EXPECT_TRUE(recorded_has(pane, "\033[6n\033[24;1HResolvendo...\033[24;1HRAIZ ENCONTRADA"));
-    pane_stop(pane);
 }
 
 TEST(Terminal, ReportPastTheBottomScrolls)
@@ -359,6 +368,7 @@ TEST(Terminal, ReportPastTheBottomScrolls)
     // 10 listing rows (6 to 15), the status line on row 18; the report ends
     // on row 29, five rows past the bottom.
     Pane pane = pane_start("scroll", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    auto stop = stop_at_end(pane);
     write_file(pane.dir + "/input", zero_padded_input(10));
     pane_record(pane);
     go(pane);
@@ -366,7 +376,6 @@ TEST(Terminal, ReportPastTheBottomScrolls)
     expect_screen(pane_screen(pane), screen({zero_padded_rows(10), {"", ""}, root_at_one_rows(), {""}}));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
     EXPECT_TRUE(recorded_has(pane, "\033[6n\033[18;1HResolvendo...\033[18;1HRAIZ ENCONTRADA"));
-    pane_stop(pane);
 }
 
 // The program on a pseudo-terminal whose other end is this test: the input
