@@ -69,7 +69,9 @@ Pane pane_start(const std::string& name, const std::string& command)
 {
     Pane pane;
     pane.dir = make_run_dir();
-    pane.tmux = "env -u TMUX tmux -u -f /dev/null -L raiz-test-" + std::to_string(getpid());
+    // A server of its own, its socket in the pane's directory, so that
+    // nothing is left behind once the directory is removed.
+    pane.tmux = "env -u TMUX tmux -u -f /dev/null -S " + shell_quoted(pane.dir + "/tmux");
     pane.target = name;
     // The pane stays open after the program so that its screen can be read;
     // the sleep also ends a session that a failed test left behind.
