@@ -30,7 +30,13 @@ long double elapsed_seconds(uint8_t h1, uint8_t m1, uint8_t s1, uint8_t c1,
     long double dm = static_cast<long double>(m2) - static_cast<long double>(m1);
     long double ds = static_cast<long double>(s2) - static_cast<long double>(s1);
     long double dc = static_cast<long double>(c2) - static_cast<long double>(c1);
-    long double x = ((dh * 3600.0L + dm * 60.0L) + ds) + dc / 100.0L;
+    return ((dh * 3600.0L + dm * 60.0L) + ds) + dc / 100.0L;
+}
+
+long double search_duration(TimeOfDay t1, TimeOfDay t2)
+{
+    long double x = elapsed_seconds(t1.hours, t1.minutes, t1.seconds, t1.hundredths,
+                                    t2.hours, t2.minutes, t2.seconds, t2.hundredths);
     // The clock reads the time of day only: a second reading earlier in the
     // day was taken after midnight.
     if (x < 0.0L)

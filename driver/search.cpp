@@ -105,9 +105,7 @@ void search_and_report(Polynomial& p, Polynomial& q)
     long double p_test = complex_abs(poly_eval(p, z));
     long double q_test = complex_abs(poly_eval(q, w));
     char time_text[elapsed_text_size];
-    format_elapsed(elapsed_seconds(t1.hours, t1.minutes, t1.seconds, t1.hundredths,
-                                   t2.hours, t2.minutes, t2.seconds, t2.hundredths),
-                   time_text);
+    format_elapsed(search_duration(t1, t2), time_text);
 
     return_to_status(row);
     write_report(z, p_test, q_test, method, time_text);

@@ -153,7 +153,8 @@ TEST(ElapsedSeconds, Table)
 }
 
 // A second reading earlier in the day than the first was taken after
-// midnight: the day is added back.
+// midnight: elapsed_seconds gives the negative difference as it stands, and
+// the search's duration adds the day back.
 TEST(ElapsedSeconds, AcrossMidnight)
 {
     const Readings rows[] = {
@@ -165,10 +166,24 @@ TEST(ElapsedSeconds, AcrossMidnight)
          "23 h 59 min 59,99 s"},
     };
     for (const Readings& r : rows) {
-        long double x = elapsed_seconds(r.h1, r.m1, r.s1, r.c1, r.h2, r.m2, r.s2, r.c2);
+        long double raw = elapsed_seconds(r.h1, r.m1, r.s1, r.c1, r.h2, r.m2, r.s2, r.c2);
+        EXPECT_LT(raw, 0.0L) << r.name;
+        EXPECT_EQ(raw + 86400.0L, r.seconds) << r.name;
+        TimeOfDay t1 = {r.m1, r.h1, r.c1, r.s1};
+        TimeOfDay t2 = {r.m2, r.h2, r.c2, r.s2};
+        long double x = search_duration(t1, t2);
         EXPECT_EQ(x, r.seconds) << r.name;
         EXPECT_EQ(text_of(x), r.text) << r.name;
     }
+}
+
+TEST(ElapsedSeconds, SearchDurationOfOneDay)
+{
+    // Within the day the duration is the plain difference.
+    TimeOfDay t1 = {0, 10, 50, 0};
+    TimeOfDay t2 = {0, 10, 20, 1};
+    EXPECT_EQ(search_duration(t1, t2), 1.0L - 30.0L / 100.0L);
+    EXPECT_EQ(search_duration(t1, t1), 0.0L);
 }
 
 TEST(ClockRead, FieldsInTheirRanges)
