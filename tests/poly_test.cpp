@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -71,9 +70,7 @@ TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
     GTEST_SKIP() << "the address sanitizer reserves the address space itself";
 #else
     ChildResult r = run_in_child([] {
-        // Leave the process no room for a 1 MiB block: first hand back the
-        // storage that earlier tests released but the heap keeps for reuse.
-        malloc_trim(0);
+        // Leave the process no room for a 1 MiB block.
         struct rlimit lim;
         getrlimit(RLIMIT_AS, &lim);
         FILE* statm = fopen("/proc/self/statm", "r");
