@@ -1,16 +1,28 @@
 #pragma once
 
-// Helpers shared by the tests that start the real program: a fresh working
-// directory per run, file bytes, the time text (which varies between runs)
-// and the fixed texts of a run.
+// Helpers shared by the tests that start the real program: the run itself
+// through pipes, a fresh working directory per run, file bytes, the time
+// text (which varies between runs) and the fixed texts of a run.
+
+#include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 // A new empty directory under the system's temporary directory.
 inline std::string make_run_dir()
@@ -148,4 +160,165 @@ inline std::string repeat(const std::string& text, int n)
     for (int i = 0; i < n; i++)
         all += text;
     return all;
+}
+
+// The coefficient texts as the listing wraps them at 78 columns: two blanks
+// before each, a new row when one would pass the width.
+inline std::string listing_of(const std::vector<std::string>& texts)
+{
+    std::string listing;
+    size_t col = 0;
+    for (const std::string& t : texts) {
+        col += t.size() + 2;
+        if (col > 78) {
+            listing += "\n";
+            col = t.size() + 2;
+        }
+        listing += "  " + t;
+    }
+    return listing;
+}
+
+inline std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+inline std::string file_of(const std::vector<std::string>& texts)
+{
+    std::string file;
+    for (const std::string& t : texts)
+        file += t + " ";
+    return file;
+}
+
+inline std::vector<std::string> zeros(int n)
+{
+    return std::vector<std::string>(static_cast<size_t>(n), "0");
+}
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status;
+    std::optional<std::string> file;
+};
+
+// A run that takes longer than this is taken to hang.
+inline constexpr int run_deadline_s = 60;
+
+inline void drain(int& fd, std::string& into)
+{
+    char buffer[65536];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+// What a run may change: the build of the program that it starts, and what
+// the child sets (a limit, the environment) just before it starts it.
+struct RunSetup {
+    const char* binary = RAIZ_BINARY;
+    std::function<void()> before_exec;
+};
+
+// Starts the program in a fresh directory (holding an earlier ULTIMA.DAT
+// when one is given) with the three streams on pipes and no controlling
+// terminal, feeds it the input while reading both outputs, and waits.
+inline RunResult run_program(const std::string& input, const std::optional<std::string>& earlier,
+                             const RunSetup& setup = {})
+{
+    signal(SIGPIPE, SIG_IGN); // a program that stops early leaves input unread
+    std::string dir = make_run_dir();
+    if (earlier)
+        write_file(dir + "/ULTIMA.DAT", *earlier);
+
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        if (setup.before_exec)
+            setup.before_exec();
+        execl(setup.binary, "raiz", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    RunResult result{"", "", -1, std::nullopt};
+    size_t sent = 0;
+    int to_child = in[1];
+    int from_out = out[0];
+    int from_err = err[0];
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    time_t deadline = time(nullptr) + run_deadline_s;
+    while (from_out >= 0 || from_err >= 0) {
+        pollfd fds[3] = {{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}};
+        if (poll(fds, 3, 1000) < 0 && errno != EINTR)
+            abort();
+        if (time(nullptr) > deadline) {
+            kill(pid, SIGKILL);
+            ADD_FAILURE() << "the run did not end within " << run_deadline_s << " s";
+            break;
+        }
+        if (to_child >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(to_child, input.data() + sent, input.size() - sent);
+            if (n > 0)
+                sent += static_cast<size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+        if (from_out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            drain(from_out, result.out);
+        if (from_err >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
+            drain(from_err, result.err);
+    }
+    for (int fd : {to_child, from_out, from_err})
+        if (fd >= 0)
+            close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (file_exists(dir + "/ULTIMA.DAT"))
+        result.file = read_file(dir + "/ULTIMA.DAT");
+    remove_run_dir(dir);
+    return result;
+}
+
+inline void expect_run(const std::string& input, const std::optional<std::string>& earlier,
+                       const std::string& out, const std::string& err, int status,
+                       const std::optional<std::string>& file, const RunSetup& setup = {})
+{
+    RunResult run = run_program(input, earlier, setup);
+    bool bad_time = false;
+    std::string masked = mask_time(run.out, bad_time);
+    EXPECT_FALSE(bad_time) << "time text not of its form in:\n" << run.out;
+    EXPECT_EQ(masked, out);
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.status, status);
+    EXPECT_EQ(run.file.has_value(), file.has_value());
+    if (run.file && file) {
+        EXPECT_EQ(*run.file, *file);
+    }
 }
