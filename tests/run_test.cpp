@@ -49,20 +49,6 @@ struct RunCase {
     std::optional<std::string> file; // ULTIMA.DAT after the run
 };
 
-const std::string status_line = "Resolvendo...";
-// z - 1, or anything trimmed to it: Laguerre's first step from 1 + i lands
-// on 1 exactly, where both residuals vanish.
-const std::string root_at_one = report_text("1.000000000000000", "0.000000000000000", "0.00E+00",
-                                            "0.00E+00", "Laguerre");
-// A constant below both tolerances: both Laguerre calls accept 1 + i at
-// once, and both tests are the constant's modulus.
-std::string root_at_start(const std::string& modulus)
-{
-    return report_text("1.000000000000000", "1.000000000000000", modulus, modulus, "Laguerre");
-}
-
-const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
-const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
 const std::string division = "\n\n\aERRO: Divisâo por zero.\n";
 const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
 const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";

@@ -153,6 +153,21 @@ inline std::string report_text(const std::string& re, const std::string& im,
            "\n\nTempo gasto: \n\n";
 }
 
+inline const std::string status_line = "Resolvendo...";
+// z - 1, or anything trimmed to it: Laguerre's first step from 1 + i lands
+// on 1 exactly, where both residuals vanish.
+inline const std::string root_at_one =
+    report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
+// A constant below both tolerances: both Laguerre calls accept 1 + i at
+// once, and both tests are the constant's modulus.
+inline std::string root_at_start(const std::string& modulus)
+{
+    return report_text("1.000000000000000", "1.000000000000000", modulus, modulus, "Laguerre");
+}
+
+inline const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
+inline const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
+
 // The texts repeated n times.
 inline std::string repeat(const std::string& text, int n)
 {

@@ -1,0 +1,238 @@
+// Whole runs at the program's limits: the largest degree through a pipe,
+// lines of 100 characters, coefficient storage that cannot be had, and a
+// check under LeakSanitizer that a run which finds a root leaves no storage.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "whole_run.hpp"
+
+namespace {
+
+constexpr int largest = 32767;
+
+// The coefficient lines and the texts that the writer makes of them (at
+// precision 4), highest power first.
+struct Coefficients {
+    std::string lines;
+    std::vector<std::string> texts;
+};
+
+Coefficients coefficients(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    Coefficients c;
+    for (const auto& [line, text] : rows) {
+        c.lines += line + "\n";
+        c.texts.push_back(text);
+    }
+    return c;
+}
+
+// n zeros on top of the given rows.
+Coefficients zeros_on_top(int n, const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    std::vector<std::pair<std::string, std::string>> all(static_cast<size_t>(n), {"0", "0"});
+    all.insert(all.end(), rows.begin(), rows.end());
+    return coefficients(all);
+}
+
+Coefficients ones(int n)
+{
+    return coefficients(std::vector<std::pair<std::string, std::string>>(static_cast<size_t>(n),
+                                                                         {"1", "1"}));
+}
+
+struct LimitCase {
+    const char* name;
+    int degree;
+    Coefficients coef;
+    std::string after_echo; // standard output after the listing, time text left empty
+    std::string after_prompts;
+    int status;
+};
+
+// Degree 32767 with every coefficient zero but the two lowest: nothing is
+// trimmed, so the search and the report run over all 32768 coefficients.
+// p(z) = z - (1+i) vanishes at the start 1+i exactly (z*1 + (-1-i) = 0), so
+// the first test of the first pass succeeds in both Laguerre calls; q's
+// Horner steps give q(1/z) = 0 exactly too: (1/2 - i/2)(-1-i) + 1 = 0.
+// p(z) = z - 1 is accepted by the second test instead: |p(1+i)| = |i| = 1,
+// but q(1/z) = p(z)/z^32767 has a modulus near 2^-16383.5, whose square
+// underflows to 0. At this degree every start at 1+i ends one of these ways
+// or overflows: |q(1/z)| is below 1e-5 whenever |p(1+i)| is below 1.34e154.
+// The dense polynomial of 32768 ones has p(1+i) = ((1+i)^32768 - 1)/i =
+// -i(2^16384 - 1): its imaginary part passes the largest extended value, and
+// the first evaluation of the search stops with the overflow.
+std::vector<LimitCase> largest_degree_cases()
+{
+    return {
+        {"root_at_the_start", largest, zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}}),
+         status_line + "\r" + root_at_start("0.00E+00"), "", 0},
+        {"accepted_by_the_reversed_test", largest,
+         zeros_on_top(largest - 1, {{"1", "1"}, {"-1", "-1"}}),
+         status_line + "\r" +
+             report_text("1.000000000000000", "1.000000000000000", "1.00E+00", "0.00E+00",
+                         "Laguerre"),
+         "", 0},
+        {"dense_overflows_at_the_start", largest, ones(largest + 1), status_line,
+         "Floating point error: Overflow.\n", 1},
+    };
+}
+
+// Lines of exactly 100 characters, values near 10^100. From 10^36 up each
+// part is written with "%.*LE" at precision 4, and the imaginary part from
+// its double rounding; the signs follow the writer's rules.
+const std::vector<std::pair<std::string, std::string>> hundred_character_lines = {
+    {"1" + std::string(99, '0'), "1.0000E+99"},
+    {"-" + std::string(99, '9'), "-1.0000E+99"},
+    {"-" + std::string(98, '1') + "i", "-1.1111E+97i"},
+    {std::string(49, '5') + "+" + std::string(49, '5') + "i", "5.5556E+48+5.5556E+48i"},
+    {std::string(99, '3') + "i", "3.3333E+98i"},
+};
+
+// Degree 400: 10^100 - 1 on top and the lines above, in turn, below it.
+// At 1+i the top term has the modulus 2^200 * 1e100, and all the others
+// together at most 2^200 * 1e99 * (2^-1/2 + 2^-1 + ...) < 2^200 * 2.42e99,
+// so |p(1+i)| > 1.2e160: past the double range of its square (the modulus
+// is formed from it), which stops the search with the overflow.
+Coefficients hundred_character_polynomial()
+{
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {std::string(100, '9'), "1.0000E+100"}};
+    for (int k = 0; k < 400; k++)
+        rows.push_back(hundred_character_lines[k % hundred_character_lines.size()]);
+    return coefficients(rows);
+}
+
+void expect_limit_case(const LimitCase& c)
+{
+    expect_run(std::to_string(c.degree) + "\n" + c.coef.lines, std::nullopt,
+               echo_text(c.degree, listing_of(c.coef.texts)) + c.after_echo,
+               degree_prompt() + coefficient_prompts(c.degree) + c.after_prompts, c.status,
+               file_of(c.coef.texts));
+}
+
+TEST(LargestDegree, RunsToItsProperEnd)
+{
+    for (const LimitCase& c : largest_degree_cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.coef.texts.size(), 32768u);
+        expect_limit_case(c);
+    }
+}
+
+TEST(HundredCharacterLines, ReadListedAndSaved)
+{
+    Coefficients coef = hundred_character_polynomial();
+    for (const auto& [line, text] : hundred_character_lines) {
+        ASSERT_EQ(line.size(), 100u) << line;
+        ASSERT_LE(text.size(), 99u) << text;
+    }
+    expect_limit_case({"hundred_character_lines", 400, coef, status_line,
+                       "Floating point error: Overflow.\n", 1});
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs the program with its address space limited to the given bytes.
+RunSetup address_space(rlim_t bytes)
+{
+    return {RAIZ_BINARY, [bytes] {
+                rlimit lim = {bytes, bytes};
+                setrlimit(RLIMIT_AS, &lim);
+            }};
+}
+
+// The smallest address space, to 64 KiB, in which the program starts and
+// reads its degree: with no input it stops with the invalid degree.
+rlim_t smallest_start()
+{
+    const rlim_t step = 64 * 1024;
+    rlim_t fails = 0, works = 256 * 1024 * 1024;
+    auto starts = [](rlim_t bytes) {
+        RunResult r = run_program("", std::nullopt, address_space(bytes));
+        return r.status == 1 && r.err == degree_prompt() + invalid_degree;
+    };
+    if (!starts(works))
+        return 0;
+    while (works - fails > step) {
+        rlim_t mid = (fails + works) / 2 / step * step;
+        (starts(mid) ? works : fails) = mid;
+    }
+    return works;
+}
+#endif
+
+TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves terabytes of address space at the start, "
+                    "so no limit can leave the program room to start but not 1 MiB";
+#else
+    rlim_t start = smallest_start();
+    ASSERT_GT(start, 0u) << "the program does not start even with 256 MiB";
+    // Half a mebibyte more than a start needs: room for a small polynomial,
+    // none for the 1 MiB of 32768 coefficients.
+    RunSetup limited = address_space(start + 512 * 1024);
+    expect_run("1\n1\n-1\n", std::nullopt, echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
+               degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", limited);
+    expect_run(std::to_string(largest) + "\n" + repeat("1\n", largest + 1), std::nullopt, "",
+               degree_prompt() + no_memory, 1, std::nullopt, limited);
+#endif
+}
+
+// The program under LeakSanitizer: a build of its own in the plain suite,
+// the program itself in the sanitized one (AddressSanitizer includes it).
+// Leak detection is asked for whatever the environment says.
+RunSetup leak_checked()
+{
+    return {RAIZ_LEAK_BINARY, [] {
+                for (const char* var : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
+                    const char* old = getenv(var);
+                    std::string options = old ? std::string(old) + ":" : "";
+                    setenv(var, (options + "detect_leaks=1").c_str(), 1);
+                }
+            }};
+}
+
+// Without the sanitizer in the build, the runs below would pass unchecked.
+TEST(NoStorageLeft, LeakCheckerIsThere)
+{
+    RunSetup setup = {RAIZ_LEAK_BINARY, [] {
+                          setenv("ASAN_OPTIONS", "help=1", 1);
+                          setenv("LSAN_OPTIONS", "help=1", 1);
+                      }};
+    RunResult r = run_program("", std::nullopt, setup);
+    EXPECT_NE(r.err.find("detect_leaks"), std::string::npos)
+        << "the leak-checked build lists no leak flag:\n"
+        << r.err;
+}
+
+TEST(NoStorageLeft, RunsThatFindARoot)
+{
+    std::string muller = std::string(RAIZ_FIXTURES) + "/needs-muller";
+    Coefficients top = zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}});
+    struct Row {
+        const char* name;
+        std::string input, out, err, file;
+    } rows[] = {
+        {"Laguerre", "2\n1\n-3\n2\n", echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), "1 -3 2 "},
+        {"Muller", read_file(muller + "/stdin"), read_file(muller + "/stdout"),
+         read_file(muller + "/stderr"), read_file(muller + "/ULTIMA.DAT")},
+        {"largest degree", std::to_string(largest) + "\n" + top.lines,
+         echo_text(largest, listing_of(top.texts)) + status_line + "\r" +
+             root_at_start("0.00E+00"),
+         degree_prompt() + coefficient_prompts(largest), file_of(top.texts)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // A leak report would fill standard error and change the status.
+        expect_run(r.input, std::nullopt, r.out, r.err, 0, r.file, leak_checked());
+    }
+}
+
+} // namespace
