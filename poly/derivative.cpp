@@ -18,22 +18,34 @@ Complex derivative_element(const Complex* a, int32_t k)
     return {f * a[k + s].re, f * a[k + s].im};
 }
 
-// The derivative of order s of the polynomial copied into D, at z, by its
-// degree m: division for m > 1, the linear form D_1*z + D_0 (D_0 first in the
-// sum) for m = 1, D_0 for m = 0, and (0, 0) when the degree is too small.
-// The division forms each element from D as it reaches it rather than writing
-// all of them back into D first: the same products and the same steps, in
-// one sweep over the coefficients instead of two.
+// The derivative of order s of poly at z, by its degree m = n - s: division
+// for m > 1, the linear form D_1*z + D_0 (D_0 first in the sum) for m = 1,
+// D_0 for m = 0, and (0, 0) when the degree is too small. D receives the
+// copy of all n + 1 coefficients and the derivative's elements are formed
+// from it. For m > 1 the copy is made within the division's sweep: element
+// j + s just before D_j = f(j) D_(j+s) is formed from it, the s lowest after
+// the sweep. The same copy, products and steps as copying, forming all the
+// elements and dividing one after the other, in one pass over the storage.
 template <int s>
-Complex eval_derivative(Polynomial d, Complex z, Polynomial& w)
+Complex eval_derivative(Polynomial poly, Complex z, Polynomial& d, Polynomial& w)
 {
-    int32_t m = d.degree - s;
-    const Complex* a = d.coef;
-    auto element = [a](int32_t k) { return derivative_element<s>(a, k); };
+    int32_t m = poly.degree - s;
+    const Complex* a = poly.coef;
+    Complex* dc = d.coef;
     if (m > 1) {
+        auto copied_element = [a, dc](int32_t j) {
+            dc[j + s] = a[j + s];
+            return derivative_element<s>(dc, j);
+        };
         w.degree = static_cast<int16_t>(m - 1);
-        return horner_divide(m, element, z, w.coef);
+        Complex value = horner_divide(m, copied_element, z, w.coef);
+        for (int32_t k = s - 1; k >= 0; k--)
+            dc[k] = a[k];
+        d.degree = poly.degree;
+        return value;
     }
+    poly_copy(d, poly);
+    auto element = [dc](int32_t j) { return derivative_element<s>(dc, j); };
     if (m == 1)
         return complex_add(element(0), complex_mul(element(1), z));
     if (m == 0)
@@ -41,8 +53,8 @@ Complex eval_derivative(Polynomial d, Complex z, Polynomial& w)
     return {0.0L, 0.0L};
 }
 
-// Obtains W and D, copies the polynomial into D, evaluates and releases both:
-// the arrays are obtained even when the degree is too small.
+// Obtains W and D, evaluates and releases both: the arrays are obtained even
+// when the degree is too small.
 template <int s>
 Complex derivative_value(Polynomial poly, Complex z)
 {
@@ -50,8 +62,7 @@ Complex derivative_value(Polynomial poly, Complex z)
     Polynomial d = {poly.degree, nullptr};
     poly_alloc(w);
     poly_alloc(d);
-    poly_copy(d, poly);
-    Complex result = eval_derivative<s>(d, z, w);
+    Complex result = eval_derivative<s>(poly, z, d, w);
     poly_free(w);
     poly_free(d);
     return result;

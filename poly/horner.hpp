@@ -8,8 +8,9 @@
 // element k is coef(k): b_(n-1) = coef(n), then b_k = z*b_(k+1) + coef(k+1)
 // for k = n-2 down to 0, z first in the product and the product first in the
 // sum; b receives b_0..b_(n-1) and the result is the remainder z*b_0 + coef(0).
-// The one Horner loop of the program: poly_divide reads the elements, the
-// derivative values form theirs as the loop reaches them.
+// coef is called once for each k, from n down to 0. The one Horner loop of
+// the program: poly_divide reads the elements, the derivative values form
+// theirs as the loop reaches them.
 template <class Coef>
 Complex horner_divide(int32_t n, Coef coef, Complex z, Complex* b)
 {
