@@ -243,9 +243,9 @@ struct Target {
 };
 
 // At degree 16 the 1.25 limits are not applied: there a sweep takes about a
-// tenth of a microsecond, so the allocation that the design asks of every
-// evaluation, and a pass's own square roots, divisions and moduli, each cost
-// a good part of a sweep whatever the copying does. The ratios are printed.
+// tenth of a microsecond, and the storage that every evaluation obtains and
+// releases by design alone adds some 40 % to it (poly_eval / H), before a
+// pass's own square roots, divisions and moduli. The ratios are printed.
 constexpr int smallest_held_degree = 1024;
 
 std::string cell(double v, int width)
