@@ -4,21 +4,23 @@
 //
 // Accounting of one pass (tol 0, so no test ever succeeds and every call
 // runs to its pass limit):
-//   laguerre_solve(max_iter 0) = setup (q: one copy, a reversal) + pass 1 +
-//   final tests (q(1/z), then p(z): two sweeps); with max_iter 1 the same
-//   plus pass 2. The difference of the two calls is therefore exactly one
-//   pass: p(z), q(1/z), then laguerre_term's p, p', p'' and the step's p',
-//   six sweeps, with their work arrays and copies.
-//   muller_solve(max_iter 0) = pass 1 + the final p(z); with max_iter 1 the
-//   same plus pass 2. The difference is one pass: p at z, x0, x1, x2, four
-//   sweeps.
-// Both differences are checked to be whole passes: the second call must end
-// at a point other than the first call's.
+//   laguerre_solve(max_iter k) = setup (q: one copy, a reversal) + k + 1
+//   passes + final tests (q(1/z), then p(z): two sweeps). A call with k = K
+//   less one with k = 0 is therefore exactly K passes, each p(z), q(1/z),
+//   then laguerre_term's p, p', p'' and the step's p': six sweeps, with their
+//   work arrays and copies.
+//   muller_solve(max_iter k) = k + 1 passes + the final p(z); the same
+//   difference is K passes, each p at z, x0, x1, x2: four sweeps.
+// The two calls alternate within each timed iteration, so that both see the
+// machine in the same state. Laguerre has no early exit at tol 0; Muller's
+// guards could end a call early once it has converged, so its calls with
+// limits 0..K are checked to end at K + 1 different points.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -145,28 +147,51 @@ void bm_poly_eval_d2(benchmark::State& state)
         benchmark::DoNotOptimize(poly_eval_d2(p, inside));
 }
 
-template <int16_t max_iter>
-void bm_laguerre(benchmark::State& state)
+// Passes in the difference of each pair of calls: Laguerre keeps stepping at
+// a root it has reached, Muller stops once its steps fall below 1e-12.
+constexpr int16_t laguerre_passes = 8;
+constexpr int16_t muller_passes = 4;
+
+// Times solve(K) against solve(0) in each iteration and reports one pass.
+template <class Solve>
+void time_passes(benchmark::State& state, int16_t passes, Solve solve)
 {
+    using clock = std::chrono::steady_clock;
     ProgramFpEnv env;
     Polynomial p = polynomial_of_degree(degree_of(state));
     for (auto _ : state) {
-        Complex z = inside;
-        benchmark::DoNotOptimize(laguerre_solve(p, z, 0.0L, max_iter));
-        benchmark::DoNotOptimize(z);
+        auto t0 = clock::now();
+        solve(p, passes);
+        auto t1 = clock::now();
+        solve(p, 0);
+        auto t2 = clock::now();
+        std::chrono::duration<double> many = t1 - t0, none = t2 - t1;
+        state.SetIterationTime((many.count() - none.count()) / passes);
     }
 }
 
-template <int16_t max_iter>
-void bm_muller(benchmark::State& state)
+void laguerre_call(Polynomial p, int16_t max_iter)
 {
-    ProgramFpEnv env;
-    Polynomial p = polynomial_of_degree(degree_of(state));
-    for (auto _ : state) {
-        Complex z = inside;
-        benchmark::DoNotOptimize(muller_solve(p, z, 0.0L, max_iter, muller_spacing));
-        benchmark::DoNotOptimize(z);
-    }
+    Complex z = inside;
+    benchmark::DoNotOptimize(laguerre_solve(p, z, 0.0L, max_iter));
+    benchmark::DoNotOptimize(z);
+}
+
+void muller_call(Polynomial p, int16_t max_iter)
+{
+    Complex z = inside;
+    benchmark::DoNotOptimize(muller_solve(p, z, 0.0L, max_iter, muller_spacing));
+    benchmark::DoNotOptimize(z);
+}
+
+void bm_laguerre_pass(benchmark::State& state)
+{
+    time_passes(state, laguerre_passes, laguerre_call);
+}
+
+void bm_muller_pass(benchmark::State& state)
+{
+    time_passes(state, muller_passes, muller_call);
 }
 
 bool same(Complex a, Complex b)
@@ -175,8 +200,8 @@ bool same(Complex a, Complex b)
            std::signbit(a.im) == std::signbit(b.im);
 }
 
-// The reference must compute what poly_eval computes, and the one- and
-// two-pass calls must both run whole passes, or the ratios mean nothing.
+// The reference must compute what poly_eval computes, and Muller's calls
+// must run whole passes, or the ratios mean nothing.
 bool check_what_is_measured()
 {
     ProgramFpEnv env;
@@ -187,18 +212,16 @@ bool check_what_is_measured()
             fprintf(stderr, "degree %d: the bare loop differs from poly_eval\n", n);
             ok = false;
         }
-        Complex l0 = inside, l1 = inside, m0 = inside, m1 = inside;
-        laguerre_solve(p, l0, 0.0L, 0);
-        laguerre_solve(p, l1, 0.0L, 1);
-        muller_solve(p, m0, 0.0L, 0, muller_spacing);
-        muller_solve(p, m1, 0.0L, 1, muller_spacing);
-        if (same(l0, inside) || same(l1, l0)) {
-            fprintf(stderr, "degree %d: Laguerre did not step in each pass\n", n);
-            ok = false;
-        }
-        if (same(m0, inside) || same(m1, m0)) {
-            fprintf(stderr, "degree %d: Muller did not update in each pass\n", n);
-            ok = false;
+        std::vector<Complex> ends;
+        for (int16_t k = 0; k <= muller_passes; k++) {
+            Complex z = inside;
+            muller_solve(p, z, 0.0L, k, muller_spacing);
+            for (Complex e : ends)
+                if (same(e, z)) {
+                    fprintf(stderr, "degree %d: Muller ended early\n", n);
+                    ok = false;
+                }
+            ends.push_back(z);
         }
     }
     return ok;
@@ -218,7 +241,7 @@ class FastestReporter : public benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
                 !run.error_occurred)
                 fastest_[run.run_name.function_name][std::stoi(run.run_name.args)] =
-                    run.GetAdjustedCPUTime();
+                    run.GetAdjustedRealTime();
         }
     }
 
@@ -266,8 +289,8 @@ bool report_targets(const FastestReporter& r)
     std::map<int, double> lag_per_coef, mul_per_coef;
     for (int n : degrees) {
         double h = r.fastest("bare_horner", n);
-        double lag = r.fastest("laguerre_max_iter_1", n) - r.fastest("laguerre_max_iter_0", n);
-        double mul = r.fastest("muller_max_iter_1", n) - r.fastest("muller_max_iter_0", n);
+        double lag = r.fastest("laguerre_pass", n);
+        double mul = r.fastest("muller_pass", n);
         lag_per_coef[n] = lag * 1000 / (n + 1);
         mul_per_coef[n] = mul * 1000 / (n + 1);
         printf("%-7d %s %s %s %s %s %s %s %s\n", n, cell(h, 12).c_str(),
@@ -309,21 +332,25 @@ void register_benchmarks()
     struct Entry {
         const char* name;
         void (*fn)(benchmark::State&);
+        bool timed_by_hand;
     };
     const Entry entries[] = {
-        {"bare_horner", bm_bare_horner},
-        {"poly_eval", bm_poly_eval},
-        {"poly_eval_d1", bm_poly_eval_d1},
-        {"poly_eval_d2", bm_poly_eval_d2},
-        {"laguerre_max_iter_0", bm_laguerre<0>},
-        {"laguerre_max_iter_1", bm_laguerre<1>},
-        {"muller_max_iter_0", bm_muller<0>},
-        {"muller_max_iter_1", bm_muller<1>},
+        {"bare_horner", bm_bare_horner, false},
+        {"poly_eval", bm_poly_eval, false},
+        {"poly_eval_d1", bm_poly_eval_d1, false},
+        {"poly_eval_d2", bm_poly_eval_d2, false},
+        {"laguerre_pass", bm_laguerre_pass, true},
+        {"muller_pass", bm_muller_pass, true},
     };
+    // Wall-clock time throughout, as the passes are timed by hand.
     for (const Entry& e : entries) {
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(e.name, e.fn);
         for (int16_t n : degrees)
             b->Arg(n);
+        if (e.timed_by_hand)
+            b->UseManualTime();
+        else
+            b->UseRealTime();
         b->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(10);
         b->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
             return *std::min_element(v.begin(), v.end());
