@@ -8,4 +8,6 @@
 constexpr int complex_text_size = 100;
 
 // Writes z in the reader's notation into out; returns the text's length (< 100).
+// A part from 10^36 up is written with an exponent; the precision is taken
+// between 0 and 10 decimals, so that every text fits.
 int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision);

@@ -4,8 +4,12 @@
 
 #include "complex/complex.hpp"
 
-// Reads one coefficient line (at most 100 characters) in the free notation.
-// Every text gives a value; a zero denominator is the floating-point stop.
+// Characters of one coefficient line; the reader looks at no more than this
+// many characters of any text it is given.
+constexpr int16_t line_max = 100;
+
+// Reads one coefficient line in the free notation. Every text gives a value;
+// a zero denominator is the floating-point stop.
 Complex complex_parse(const char* text);
 long double parse_real_fraction(const char* text);
 long double text_to_real(const char* text);

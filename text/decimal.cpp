@@ -1,0 +1,52 @@
+#include <cstdlib>
+
+#include "platform/fpenv.hpp"
+#include "text/parse.hpp"
+
+namespace {
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// strtold rounds correctly to nearest; it may raise inexact or underflow on
+// purpose, so it runs with the traps held.
+long double decimal_value(const char* cut)
+{
+    fenv_t saved;
+    fp_hold(&saved);
+    long double v = strtold(cut, nullptr);
+    fp_restore(&saved);
+    return v;
+}
+
+} // namespace
+
+long double text_to_real(const char* text)
+{
+    // Cut the text to an optional sign, then digits with at most one point:
+    // strtold must not see a second sign, point, comma, slash, exponent or
+    // anything else it would read on its own.
+    char cut[line_max + 1];
+    int16_t n = 0;
+    int16_t i = 0;
+    if (text[0] == '+' || text[0] == '-')
+        cut[n++] = text[i++];
+    bool digits = false;
+    bool point = false;
+    for (; i < line_max && text[i] != 0; i++) {
+        if (is_digit(text[i]))
+            digits = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            break;
+        cut[n++] = text[i];
+    }
+    cut[n] = 0;
+
+    if (!digits)
+        return cut[0] == '-' ? -0.0L : 0.0L;
+    return decimal_value(cut);
+}

@@ -1,0 +1,94 @@
+#include "text/format.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "complex/round.hpp"
+#include "platform/fpenv.hpp"
+
+namespace {
+
+// Parts from 10^36 up are written with an exponent. This is the smallest
+// extended value not below 10^36: the literal 1e36L rounds to just below it.
+constexpr long double exponent_from = 1000000000000000000050772079716335616.0L;
+
+// Below 10^36 a part has at most 36 digits before the point: two such parts
+// with 10 decimals, their signs, points and the "i" take 96 characters, so a
+// text never exceeds 99.
+constexpr int16_t precision_max = 10;
+
+int16_t bounded_precision(int16_t precision)
+{
+    if (precision < 0)
+        return 0;
+    return precision < precision_max ? precision : precision_max;
+}
+
+// Whole when equal to the floor of its double rounding, compared in extended
+// precision; the rounding is the overflow stop from about 1.8e308.
+bool is_whole(long double r)
+{
+    return r == floorl(round_to_double(r));
+}
+
+void append_text(char* text, int& len, const char* s)
+{
+    size_t n = strlen(s);
+    if (len + n < complex_text_size) {
+        memcpy(text + len, s, n + 1);
+        len += static_cast<int>(n);
+    }
+}
+
+// Writes r: with an exponent from 10^36 up, without decimals when whole,
+// otherwise with the precision's decimals. printf runs with the traps held.
+void append_part(char* text, int& len, long double r, int16_t precision)
+{
+    bool whole = is_whole(r);
+    bool huge = fabsl(r) >= exponent_from;
+    char* at = text + len;
+    size_t room = complex_text_size - len;
+
+    fenv_t saved;
+    fp_hold(&saved);
+    int written;
+    if (huge)
+        written = snprintf(at, room, "%.*LE", precision, r);
+    else if (whole)
+        written = snprintf(at, room, "%0.0Lf", r);
+    else
+        written = snprintf(at, room, "%0.*Lf", precision, r);
+    fp_restore(&saved);
+
+    if (written > 0)
+        len += written < static_cast<int>(room) ? written : static_cast<int>(room) - 1;
+}
+
+} // namespace
+
+int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision)
+{
+    char text[complex_text_size] = "";
+    int len = 0;
+    int16_t d = bounded_precision(precision);
+
+    if (z.im == 0) {
+        append_part(text, len, z.re, d);
+    } else {
+        if (z.re != 0)
+            append_part(text, len, z.re, d);
+        if (z.im < 0)
+            append_text(text, len, "-");
+        else if (z.re != 0)
+            append_text(text, len, "+");
+        // The imaginary part is written from its double rounding.
+        long double m = round_to_double(fabsl(z.im));
+        if (m != 1)
+            append_part(text, len, m, d);
+        append_text(text, len, "i");
+    }
+
+    memcpy(out, text, len + 1);
+    return static_cast<int16_t>(len);
+}
