@@ -1,0 +1,77 @@
+#include "roots/laguerre.hpp"
+#include "poly/derivative.hpp"
+#include "poly/eval.hpp"
+
+namespace {
+
+// An integer factor, converted exactly, applied to both parts.
+Complex scale_by(int32_t k, Complex a)
+{
+    return complex_scale(static_cast<long double>(k), a);
+}
+
+// Strict: a modulus equal to the bound is not below it.
+bool below(Complex v, long double tol)
+{
+    return complex_abs(v) < tol;
+}
+
+// q(w) = w^n p(1/w), owned by the caller.
+Polynomial reversed_copy(Polynomial poly)
+{
+    Polynomial q = {poly.degree, nullptr};
+    poly_alloc(q);
+    poly_copy(q, poly);
+    poly_reverse(q);
+    return q;
+}
+
+// One Laguerre step from z, where p(z) = pz.
+Complex laguerre_step(Polynomial poly, Complex z, Complex pz)
+{
+    Complex r = complex_sqrt(laguerre_term(poly, z));
+    Complex d1 = poly_eval_d1(poly, z);
+    // Equal moduli give D-, the second argument.
+    Complex den = complex_larger(complex_add(d1, r), complex_sub(d1, r));
+    // A zero den is the division stop: p' and the root both vanish here.
+    Complex a = complex_div(scale_by(poly.degree, pz), den);
+    return complex_sub(z, a);
+}
+
+} // namespace
+
+Complex laguerre_term(Polynomial poly, Complex z)
+{
+    int32_t n = poly.degree;
+    Complex p = poly_eval(poly, z);
+    Complex d1 = poly_eval_d1(poly, z);
+    Complex d2 = poly_eval_d2(poly, z);
+    Complex s = scale_by(n - 1, complex_square(d1));
+    Complex t = scale_by(n, complex_mul(p, d2));
+    return scale_by(n - 1, complex_sub(s, t));
+}
+
+int16_t laguerre_solve(Polynomial poly, Complex& z, long double tol, int16_t max_iter)
+{
+    Polynomial q = reversed_copy(poly);
+    int16_t i = 0;
+    for (;;) {
+        i = static_cast<int16_t>(i + 1);
+        // p first: at z = 0 a small p(z) returns before 1/z is formed.
+        Complex pz = poly_eval(poly, z);
+        if (below(pz, tol) || below(poly_eval(q, complex_recip(z)), tol)) {
+            poly_free(q);
+            return 1;
+        }
+        z = laguerre_step(poly, z, pz);
+        // Tested after the step: a limit of 0 or below still makes one.
+        if (i > max_iter)
+            break;
+    }
+    // q first here; p is evaluated only when the test on q fails.
+    Complex qz = poly_eval(q, complex_recip(z));
+    poly_free(q);
+    if (below(qz, tol))
+        return 1;
+    return below(poly_eval(poly, z), tol) ? 1 : 0;
+}

@@ -1,0 +1,697 @@
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "complex/complex.hpp"
+#include "platform/fpenv.hpp"
+#include "poly/derivative.hpp"
+#include "poly/eval.hpp"
+#include "roots/laguerre.hpp"
+#include "roots/muller.hpp"
+
+namespace {
+
+// Element i is the coefficient of z^i, as in Polynomial.
+using Coefs = std::vector<Complex>;
+
+Polynomial as_poly(Coefs& c)
+{
+    return {static_cast<int16_t>(c.size() - 1), c.data()};
+}
+
+// Bit for bit: equal values and equal signs, so -0 and +0 differ.
+bool same(Complex a, Complex b)
+{
+    return a.re == b.re && a.im == b.im && std::signbit(a.re) == std::signbit(b.re) &&
+           std::signbit(a.im) == std::signbit(b.im);
+}
+
+// Formatting may raise flags of its own; keep them away from the traps.
+std::string format(const char* fmt, long double v)
+{
+    fenv_t saved;
+    fp_hold(&saved);
+    char buf[64];
+    snprintf(buf, sizeof buf, fmt, v);
+    fp_restore(&saved);
+    return buf;
+}
+
+std::string show(Complex c)
+{
+    return format("%.21Lg", c.re) + " " + format("%.21Lg", c.im) + "i";
+}
+
+// Bytes the heap holds for the program. Blocks of 1032 bytes or less pass
+// through the allocator's per-thread cache, where a freed block still counts
+// as held, so only arrays of 33 elements (1056 bytes) or more are seen to be
+// released: the storage checks need a degree of 32 or more.
+size_t heap_in_use()
+{
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+constexpr size_t storage_check_elements = 33;
+
+// The exits a search can take: the test on p at the start of a pass, the
+// test on q(1/z) there (Laguerre), the guard on |x1 - x0| and the one on the
+// denominator (Muller), or the tests after the last step: on q(1/z)
+// (Laguerre), else on p.
+enum class Exit { any, at_p, at_q, at_spacing, at_denominator, at_end_q, at_end };
+
+struct Outcome {
+    int16_t result;
+    Complex z;
+    int steps;
+    Exit exit;
+};
+
+// Independent walk of Laguerre's method, every operation written out.
+
+Complex times(long double f, Complex a)
+{
+    return {f * a.re, f * a.im};
+}
+
+// (n-1)((n-1) p'^2 - n p p''), each factor applied to both parts.
+Complex term_written_out(Polynomial p, Complex z)
+{
+    long double n = p.degree;
+    long double n1 = p.degree - 1;
+    Complex pz = poly_eval(p, z);
+    Complex d1 = poly_eval_d1(p, z);
+    Complex d2 = poly_eval_d2(p, z);
+    return times(n1, complex_sub(times(n1, complex_square(d1)), times(n, complex_mul(pz, d2))));
+}
+
+// z - n p / (p' +- sqrt((n-1)((n-1) p'^2 - n p p''))), the sign giving the
+// denominator of strictly larger modulus, the minus sign on a tie.
+Complex laguerre_next(Polynomial p, Complex z)
+{
+    long double n = p.degree;
+    Complex pz = poly_eval(p, z);
+    Complex d1 = poly_eval_d1(p, z);
+    Complex r = complex_sqrt(term_written_out(p, z));
+    Complex plus = {d1.re + r.re, d1.im + r.im};
+    Complex minus = {d1.re - r.re, d1.im - r.im};
+    long double norm_plus = plus.re * plus.re + plus.im * plus.im;
+    long double norm_minus = minus.re * minus.re + minus.im * minus.im;
+    Complex den = norm_plus > norm_minus ? plus : minus;
+    Complex a = complex_div(times(n, pz), den);
+    return {z.re - a.re, z.im - a.im};
+}
+
+// max(limit, 0) + 1 steps unless a pass ends early; the pass tests p, then
+// q(1/z); after the last step q(1/z) is tested first.
+Outcome laguerre_walk(Coefs c, Complex z, long double tol, int limit)
+{
+    Polynomial p = as_poly(c);
+    Coefs rc(c.rbegin(), c.rend());
+    Polynomial q = as_poly(rc);
+    const int allowed = std::max(limit, 0) + 1;
+    for (int steps = 0; steps < allowed; steps++) {
+        if (complex_abs(poly_eval(p, z)) < tol)
+            return {1, z, steps, Exit::at_p};
+        if (complex_abs(poly_eval(q, complex_recip(z))) < tol)
+            return {1, z, steps, Exit::at_q};
+        z = laguerre_next(p, z);
+    }
+    if (complex_abs(poly_eval(q, complex_recip(z))) < tol)
+        return {1, z, allowed, Exit::at_end_q};
+    int16_t result = complex_abs(poly_eval(p, z)) < tol ? 1 : 0;
+    return {result, z, allowed, Exit::at_end};
+}
+
+// Independent walk of Muller's method.
+
+Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double spacing)
+{
+    Polynomial p = as_poly(c);
+    long double twice = 2.0L * spacing;
+    Complex x[3] = {z, {z.re + spacing, z.im + spacing}, {z.re + twice, z.im + twice}};
+    const int allowed = std::max(limit, 0) + 1;
+    for (int steps = 0; steps < allowed; steps++) {
+        if (complex_abs(poly_eval(p, z)) < tol)
+            return {1, z, steps, Exit::at_p};
+        Complex h1 = complex_sub(x[1], x[0]);
+        if (complex_abs(h1) < 1e-12L)
+            return {0, z, steps, Exit::at_spacing};
+        Complex h2 = complex_sub(x[2], x[1]);
+        Complex q = complex_div(h2, h1);
+        Complex qq = complex_square(q);
+        Complex q1 = complex_add_real(1.0L, q);
+        Complex f[3] = {poly_eval(p, x[0]), poly_eval(p, x[1]), poly_eval(p, x[2])};
+
+        Complex a_factors[3] = {complex_neg(q), q1, f[1]};
+        Complex a_terms[3] = {complex_mul(q, f[2]), complex_product(3, a_factors),
+                              complex_mul(qq, f[0])};
+        Complex A = complex_sum(3, a_terms);
+        Complex q2p1 = complex_add_real(1.0L, complex_scale(2.0L, q));
+        Complex b_terms[3] = {complex_mul(q2p1, f[2]),
+                              complex_mul(complex_neg(complex_square(q1)), f[1]),
+                              complex_mul(qq, f[0])};
+        Complex B = complex_sum(3, b_terms);
+        Complex C = complex_mul(f[2], q1);
+
+        Complex s =
+            complex_sqrt(complex_sub(complex_square(B), complex_scale(4.0L, complex_mul(A, C))));
+        Complex D = complex_larger(complex_add(B, s), complex_sub(B, s));
+        if (complex_abs(D) < 1e-12L) {
+            int16_t result = complex_abs(poly_eval(p, x[2])) < tol ? 1 : 0;
+            return {result, z, steps, Exit::at_denominator};
+        }
+        Complex r = complex_div(complex_scale(2.0L, C), D);
+        z = complex_sub(x[2], complex_mul(h2, r));
+        x[0] = x[1];
+        x[1] = x[2];
+        x[2] = z;
+    }
+    int16_t result = complex_abs(poly_eval(p, z)) < tol ? 1 : 0;
+    return {result, z, allowed, Exit::at_end};
+}
+
+struct Case {
+    const char* name;
+    Coefs coef;
+    Complex start;
+    long double tol;
+    int16_t limit;
+    long double spacing; // Muller only
+    // What the walk must show, where the case states it: the exit, the number
+    // of steps (-1: not stated), the result (-1: not stated), the exact point.
+    Exit exit;
+    int steps;
+    int result;
+    std::optional<Complex> z;
+    // Mathematical roots: a converged search must end within `within` of one.
+    Coefs roots;
+    double within;
+    // The final point must differ from that of one step more, so that the
+    // bit-for-bit match pins the number of steps.
+    bool count_visible;
+};
+
+constexpr long double coarse_tol = 1e-5L;
+constexpr long double fine_tol = 1e-11L;
+constexpr int16_t limit = 50;
+constexpr long double spacing = 1e-4L;
+constexpr Complex one_one = {1.0L, 1.0L};
+
+// The badly scaled degree-8 polynomial; highest first its coefficients are
+// 1, -2e24, -19, 33.508611, 18, 7e18, -9e15, -19, -6+4i.
+Coefs badly_scaled()
+{
+    return {{-6, 4},
+            {-19, 0},
+            {-9000000000000000.0L, 0},
+            {7000000000000000000.0L, 0},
+            {18, 0},
+            {33.508611L, 0},
+            {-19, 0},
+            {-2000000000000000000000000.0L, 0},
+            {1, 0}};
+}
+
+// Degree 6 with complex coefficients: neither n nor n - 1 is a power of 2, so
+// every scaling by them rounds.
+Coefs degree_6()
+{
+    return {{0.7L, -1.3L}, {-2.1L, 0.4L}, {1.9L, 0}, {0, 0.3L},
+            {-1.1L, 0.6L}, {0.45L, -0.2L}, {1, 0}};
+}
+
+// z^3 - c: its root has modulus 1/2 for c = 1/8 and 2 for c = 8.
+Coefs cube_minus(long double c)
+{
+    return {{-c, 0}, {0, 0}, {0, 0}, {1, 0}};
+}
+
+// |p| at the point one Laguerre step from the start reaches, times a factor.
+long double residual_after_step(Coefs c, Complex start, long double factor)
+{
+    Polynomial p = as_poly(c);
+    return factor * complex_abs(poly_eval(p, laguerre_next(p, start)));
+}
+
+// (z - 1)^3 (z + 1): Laguerre converges only linearly to the triple root.
+Coefs triple_root()
+{
+    return {{-1, 0}, {2, 0}, {0, 0}, {-2, 0}, {1, 0}};
+}
+
+// z^40 - 1 from 3+1i: Muller creeps inwards for more than 51 updates.
+Coefs z40_minus_1()
+{
+    Coefs c(41, Complex{0, 0});
+    c[0] = {-1, 0};
+    c[40] = {1, 0};
+    return c;
+}
+
+// z^40 - 2^40: near 2 the test on q accepts what the test on p does not.
+Coefs z40_minus_2_40()
+{
+    Coefs c = z40_minus_1();
+    c[0] = {-1099511627776.0L, 0};
+    return c;
+}
+
+double distance_to_nearest(Complex z, const Coefs& roots)
+{
+    long double best = INFINITY;
+    for (Complex r : roots)
+        best = std::min(best, complex_abs(complex_sub(z, r)));
+    return static_cast<double>(best);
+}
+
+using Solver = int16_t (*)(const Case&, Complex&);
+using Walker = Outcome (*)(const Case&, int16_t limit);
+
+int16_t run_laguerre(const Case& c, Complex& z)
+{
+    Coefs coef = c.coef;
+    return laguerre_solve(as_poly(coef), z, c.tol, c.limit);
+}
+
+int16_t run_muller(const Case& c, Complex& z)
+{
+    Coefs coef = c.coef;
+    return muller_solve(as_poly(coef), z, c.tol, c.limit, c.spacing);
+}
+
+Outcome walk_laguerre(const Case& c, int16_t lim)
+{
+    return laguerre_walk(c.coef, c.start, c.tol, lim);
+}
+
+Outcome walk_muller(const Case& c, int16_t lim)
+{
+    return muller_walk(c.coef, c.start, c.tol, lim, c.spacing);
+}
+
+void check_case(const Case& c, Solver solve, Walker walk)
+{
+    SCOPED_TRACE(c.name);
+    Outcome expected = walk(c, c.limit);
+    if (c.exit != Exit::any) {
+        EXPECT_EQ(static_cast<int>(expected.exit), static_cast<int>(c.exit));
+    }
+    if (c.steps >= 0) {
+        EXPECT_EQ(expected.steps, c.steps);
+    }
+    if (c.result >= 0) {
+        EXPECT_EQ(expected.result, c.result);
+    }
+    if (c.z) {
+        EXPECT_TRUE(same(expected.z, *c.z)) << show(expected.z) << " by hand " << show(*c.z);
+    }
+    if (!c.roots.empty()) {
+        EXPECT_LT(distance_to_nearest(expected.z, c.roots), c.within);
+    }
+    if (c.count_visible) {
+        Outcome longer = walk(c, static_cast<int16_t>(std::max<int>(c.limit, 0) + 1));
+        EXPECT_FALSE(same(longer.z, expected.z)) << "one more step leaves the point unchanged";
+    }
+
+    Complex z = c.start;
+    size_t before = heap_in_use();
+    int16_t result = solve(c, z);
+    if (c.coef.size() >= storage_check_elements) {
+        EXPECT_EQ(heap_in_use(), before) << "storage left behind";
+    }
+    EXPECT_EQ(result, expected.result);
+    EXPECT_TRUE(same(z, expected.z)) << show(z) << " expected " << show(expected.z);
+}
+
+// laguerre_term.
+
+struct TermCase {
+    const char* name;
+    Coefs coef;
+    Complex z;
+    Complex expected;
+};
+
+TEST(LaguerreTerm, WorkedValues)
+{
+    const TermCase cases[] = {
+        // 2 (2 p'^2 - 3 p p'') with p = 2, p' = 3, p'' = 6.
+        {"z^3 + 1 at 1", {{1, 0}, {0, 0}, {0, 0}, {1, 0}}, {1, 0}, {-36, 0}},
+        // p = 1 - i, p' = -3, p'' = 6i.
+        {"z^3 + 1 at i", {{1, 0}, {0, 0}, {0, 0}, {1, 0}}, {0, 1}, {0, -36}},
+        {"degree 1 gives 0", {{3, -1}, {2, 5}}, {1, 1}, {0, 0}},
+        {"degree 0 gives 0", {{3, -1}}, {1, 1}, {0, 0}},
+        // p' = p'' = 0 at the triple point 1+i.
+        {"(z-(1+i))^3 - 1 at 1+i", {{1, -2}, {0, 6}, {-3, -3}, {1, 0}}, {1, 1}, {0, 0}},
+    };
+    for (const TermCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Coefs coef = c.coef;
+        Complex t = laguerre_term(as_poly(coef), c.z);
+        EXPECT_EQ(t.re, c.expected.re);
+        EXPECT_EQ(t.im, c.expected.im);
+    }
+}
+
+// The term is handed back unrounded, so it shows the grouping of every
+// product that the square root's double roundings would hide.
+TEST(LaguerreTerm, MatchesTheWrittenOutFormula)
+{
+    struct Point {
+        const char* name;
+        Coefs coef;
+        Complex z;
+    };
+    const Point points[] = {
+        {"degree 6 at 1+i", degree_6(), one_one},
+        {"degree 6 at 0.3-0.7i", degree_6(), {0.3L, -0.7L}},
+        {"degree 6 at -1.7+0.1i", degree_6(), {-1.7L, 0.1L}},
+        {"degree 40 at 1.01+0.01i", z40_minus_1(), {1.01L, 0.01L}},
+        {"badly scaled degree 8 at 1+i", badly_scaled(), one_one},
+    };
+    for (const Point& c : points) {
+        SCOPED_TRACE(c.name);
+        Coefs coef = c.coef;
+        Polynomial p = as_poly(coef);
+        Complex t = laguerre_term(p, c.z);
+        Complex expected = term_written_out(p, c.z);
+        EXPECT_TRUE(same(t, expected)) << show(t) << " expected " << show(expected);
+    }
+}
+
+// Laguerre: the behaviour at each exit.
+
+TEST(LaguerreSolve, EdgeCases)
+{
+    const long double above_half = nextafterl(0.5L, 1.0L);
+    const long double above_one = nextafterl(1.0L, 2.0L);
+    const Case cases[] = {
+        // |p(1+i)| is about 1e-6; a step would move z by that much.
+        {"start meeting tol in p is returned unchanged",
+         {{-1 + 1e-6L, -1}, {1, 0}}, one_one, coarse_tol, limit, 0,
+         Exit::at_p, 0, 1, one_one, {}, 0, false},
+        // |p| about 2e-3, |q(1/z)| = |p| / |z|^2 about 2e-5.
+        {"start meeting tol in q only is returned unchanged",
+         {{-100, 0}, {0, 0}, {1, 0}}, {10.0001L, 0}, 1e-4L, limit, 0,
+         Exit::at_q, 0, 1, Complex{10.0001L, 0}, {}, 0, false},
+        // Testing q first would form 1/0 and stop the program.
+        {"p is tested before q: a start at 0 is accepted",
+         {{1e-6L, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 0,
+         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        // Both denominators are a_1 = 1: z - p(z) lands exactly on the root.
+        {"degree 1: Newton's step, then success",
+         {{-0.5L, -0.25L}, {1, 0}}, one_one, coarse_tol, limit, 0,
+         Exit::at_p, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
+        {"degree 0 below tol returns at once",
+         {{1e-6L, 0}}, one_one, coarse_tol, limit, 0,
+         Exit::at_p, 0, 1, one_one, {}, 0, false},
+        // At z = 1, p' = 0 and the root is 2i: D- = -2i gives the root 1 - i,
+        // D+ would give 1 + i.
+        {"equal moduli of D+ and D- choose D-",
+         {{2, 0}, {-2, 0}, {1, 0}}, {1, 0}, coarse_tol, limit, 0,
+         Exit::at_p, 1, 1, Complex{1, -1}, {}, 0, false},
+        {"|p| equal to tol is not success",
+         {{0, 0}, {1, 0}}, {0.5L, 0}, 0.5L, 1, 0,
+         Exit::at_p, 1, 1, Complex{0, 0}, {}, 0, false},
+        {"tol just above |p| is success",
+         {{0, 0}, {1, 0}}, {0.5L, 0}, above_half, 1, 0,
+         Exit::at_p, 0, 1, Complex{0.5L, 0}, {}, 0, false},
+        // p = z^2 at 2: |p| = 4, |q(1/z)| = 1; the step goes to 0.
+        {"|q(1/z)| equal to tol is not success",
+         {{0, 0}, {0, 0}, {1, 0}}, {2, 0}, 1, 1, 0,
+         Exit::at_p, 1, 1, Complex{0, 0}, {}, 0, false},
+        {"tol just above |q(1/z)| is success",
+         {{0, 0}, {0, 0}, {1, 0}}, {2, 0}, above_one, 1, 0,
+         Exit::at_q, 0, 1, Complex{2, 0}, {}, 0, false},
+        // p = z: the step lands on 0, where the next pass accepts p before 1/z.
+        {"p before q in the second pass, at z = 0",
+         {{0, 0}, {1, 0}}, one_one, coarse_tol, 1, 0,
+         Exit::at_p, 1, 1, Complex{0, 0}, {}, 0, false},
+        {"fine call from a point already below 1e-11 returns at once",
+         {{-1 - 1e-12L, 0}, {1, 0}}, {1, 0}, fine_tol, limit, 0,
+         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        {"storage released at the exit on p",
+         z40_minus_1(), {1, 0}, coarse_tol, limit, 0,
+         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        // |p| about 4.4e5, |q(1/z)| = |p| / 2^40 about 4e-7.
+        {"storage released at the exit on q",
+         z40_minus_2_40(), {2.00000002L, 0}, coarse_tol, limit, 0,
+         Exit::at_q, 0, 1, Complex{2.00000002L, 0}, {}, 0, false},
+        {"storage released after the last step",
+         z40_minus_1(), {1.01L, 0.01L}, 0, 0, 0,
+         Exit::at_end, 1, 0, {}, {}, 0, false},
+        // |q(1/z)| = |p| / |z|^3: about |p| / 8 near the root 2 and 8 |p|
+        // near the root 0.5. tol is put between the two after the step.
+        {"after the last step q accepts what p does not",
+         cube_minus(8), {2.2L, 0}, residual_after_step(cube_minus(8), {2.2L, 0}, 0.5L), 0, 0,
+         Exit::at_end_q, 1, 1, {}, {}, 0, false},
+        {"after the last step p accepts what q does not",
+         cube_minus(0.125L), {0.6L, 0}, residual_after_step(cube_minus(0.125L), {0.6L, 0}, 2),
+         0, 0, Exit::at_end, 1, 1, {}, {}, 0, false},
+        {"limit 50 without convergence makes 51 steps",
+         triple_root(), one_one, 0, limit, 0,
+         Exit::at_end, 51, 0, {}, {}, 0, true},
+        {"limit 0 makes one step",
+         triple_root(), one_one, 0, 0, 0,
+         Exit::at_end, 1, 0, {}, {}, 0, true},
+        {"negative limit makes one step",
+         triple_root(), one_one, 0, -3, 0,
+         Exit::at_end, 1, 0, {}, {}, 0, true},
+    };
+    for (const Case& c : cases)
+        check_case(c, run_laguerre, walk_laguerre);
+}
+
+const char division_stop[] = "ERRO: Divis";
+
+TEST(LaguerreSolveDeathTest, ZeroDenominatorIsTheDivisionStop)
+{
+    // p = -1 and p' = p'' = 0 at 1+i, and |q(1/z)| is about 0.354: the first
+    // step divides by zero.
+    Coefs cubic = {{1, -2}, {0, 6}, {-3, -3}, {1, 0}};
+    Polynomial p = as_poly(cubic);
+    EXPECT_TRUE(same(poly_eval(p, one_one), Complex{-1, 0}));
+    EXPECT_TRUE(same(poly_eval_d1(p, one_one), Complex{0, 0}));
+    EXPECT_TRUE(same(poly_eval_d2(p, one_one), Complex{0, 0}));
+    EXPECT_EXIT(
+        {
+            Complex z = one_one;
+            laguerre_solve(p, z, coarse_tol, limit);
+        },
+        ::testing::ExitedWithCode(1), division_stop);
+
+    Coefs constant = {{2, 0}};
+    EXPECT_EXIT(
+        {
+            Complex z = one_one;
+            laguerre_solve(as_poly(constant), z, coarse_tol, limit);
+        },
+        ::testing::ExitedWithCode(1), division_stop);
+}
+
+TEST(LaguerreSolveDeathTest, QIsTestedFirstAfterTheLastStep)
+{
+    // p = z: the one step allowed lands on 0, and the final test on q forms
+    // 1/0 before p(0) = 0 could be accepted.
+    Coefs coef = {{0, 0}, {1, 0}};
+    EXPECT_EXIT(
+        {
+            Complex z = one_one;
+            laguerre_solve(as_poly(coef), z, coarse_tol, 0);
+        },
+        ::testing::ExitedWithCode(1), "Floating point error: Domain\\.");
+}
+
+// Muller: the behaviour at each exit.
+
+// Vertex at x2 = 0.5+0.5i for the start 0 and spacing 0.25: B = 0 exactly.
+Coefs vertex_at_x2(Complex c)
+{
+    return {{c.re, 0.5L + c.im}, {-1, -1}, {1, 0}};
+}
+
+TEST(MullerSolve, EdgeCases)
+{
+    const long double above_half = nextafterl(0.5L, 1.0L);
+    const Case cases[] = {
+        {"start meeting tol is returned unchanged",
+         {{-1e-6L, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, spacing,
+         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        {"zero spacing fails at the guard",
+         {{1, 0}, {0, 0}, {1, 0}}, one_one, coarse_tol, limit, 0,
+         Exit::at_spacing, 0, 0, one_one, {}, 0, false},
+        // |x1 - x0| = 7e-13 * sqrt(2), below 1e-12.
+        {"spacing 7e-13 fails at the guard",
+         {{-1, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7e-13L,
+         Exit::at_spacing, 0, 0, Complex{0, 0}, {}, 0, false},
+        // |x1 - x0| = 7.1e-13 * sqrt(2), just above 1e-12; D is about 4e-12.
+        // Values of p this close together lose digits, so the secant steps
+        // are rough, but they reach the root.
+        {"spacing 7.1e-13 passes both guards",
+         {{-1, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7.1e-13L,
+         Exit::at_p, -1, 1, {}, {{1, 0}}, 1e-5, false},
+        {"spacing lost in large parts fails at the guard",
+         {{0, 0}, {1, 0}}, {1e20L, 1e20L}, coarse_tol, limit, 1,
+         Exit::at_spacing, 0, 0, Complex{1e20L, 1e20L}, {}, 0, false},
+        {"zero spacing with a start meeting tol succeeds",
+         {{-1e-6L, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 0,
+         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        // A = 0, D = 2B, and the secant step through x1 and x2 is exact here.
+        {"degree 1: the secant step, then success",
+         {{-0.5L, -0.25L}, {1, 0}}, {0, 0}, coarse_tol, limit, 0.25L,
+         Exit::at_p, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
+        // s = 1 - i, D = B - s = -1 + i gives the root 0.5 + 1.5i; B + s
+        // would give the other root, 0.5 - 0.5i.
+        {"equal moduli of B + s and B - s choose B - s",
+         vertex_at_x2({1, 0}), {0, 0}, coarse_tol, limit, 0.25L,
+         Exit::at_p, 1, 1, Complex{0.5L, 1.5L}, {}, 0, false},
+        {"|p| equal to tol is not success",
+         {{-0.5L, 0}, {1, 0}}, {0, 0}, 0.5L, limit, 0.25L,
+         Exit::at_p, 1, 1, Complex{0.5L, 0}, {}, 0, false},
+        {"tol just above |p| is success",
+         {{-0.5L, 0}, {1, 0}}, {0, 0}, above_half, limit, 0.25L,
+         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        // (z - x2)^2: B = C = 0, so D = 0; p(x2) = 0 although p(start) = 0.5i.
+        {"zero denominator judges x2 and keeps the start",
+         vertex_at_x2({0, 0}), {0, 0}, coarse_tol, limit, 0.25L,
+         Exit::at_denominator, 0, 1, Complex{0, 0}, {}, 0, false},
+        {"zero denominator with |p(x2)| not below tol fails",
+         vertex_at_x2({0, 0}), {0, 0}, 0, limit, 0.25L,
+         Exit::at_denominator, 0, 0, Complex{0, 0}, {}, 0, false},
+        {"fine call from a point already below 1e-11 returns at once",
+         {{-1 - 1e-12L, 0}, {1, 0}}, {1, 0}, fine_tol, limit, spacing,
+         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        {"limit 0: the final test after one update succeeds",
+         {{-0.5L, -0.25L}, {1, 0}}, {0, 0}, coarse_tol, 0, 0.25L,
+         Exit::at_end, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
+        {"limit 50 without convergence makes 51 updates",
+         z40_minus_1(), {3, 1}, coarse_tol, limit, spacing,
+         Exit::at_end, 51, 0, {}, {}, 0, true},
+        {"limit 0 makes one update",
+         z40_minus_1(), {3, 1}, coarse_tol, 0, spacing,
+         Exit::at_end, 1, 0, {}, {}, 0, true},
+        {"negative limit makes one update",
+         z40_minus_1(), {3, 1}, coarse_tol, -1, spacing,
+         Exit::at_end, 1, 0, {}, {}, 0, true},
+    };
+    for (const Case& c : cases)
+        check_case(c, run_muller, walk_muller);
+}
+
+// Whole searches.
+
+// (2+3i) z + (4-i): root (-5+14i)/13.
+Coefs linear()
+{
+    return {{4, -1}, {2, 3}};
+}
+const Coefs linear_root = {{-5.0L / 13, 14.0L / 13}};
+
+// z^2 + 2z + 5: roots -1 +- 2i.
+Coefs complex_pair()
+{
+    return {{5, 0}, {2, 0}, {1, 0}};
+}
+const Coefs complex_pair_roots = {{-1, 2}, {-1, -2}};
+
+// (z - 2)^2.
+Coefs double_root()
+{
+    return {{4, 0}, {-4, 0}, {1, 0}};
+}
+const Coefs double_root_roots = {{2, 0}};
+
+// (z - 1)(z - 2)(z - 3).
+Coefs three_real()
+{
+    return {{-6, 0}, {11, 0}, {-6, 0}, {1, 0}};
+}
+const Coefs three_real_roots = {{1, 0}, {2, 0}, {3, 0}};
+
+TEST(LaguerreSolve, WholeSearches)
+{
+    const Case cases[] = {
+        {"degree 1, complex coefficients", linear(), one_one, coarse_tol, limit, 0,
+         Exit::at_p, -1, 1, {}, linear_root, 1e-4, false},
+        {"quadratic with complex roots", complex_pair(), one_one, coarse_tol, limit, 0,
+         Exit::any, -1, 1, {}, complex_pair_roots, 1e-4, false},
+        {"quadratic with complex roots, fine", complex_pair(), {-1.001L, 2.001L}, fine_tol, limit,
+         0, Exit::any, -1, 1, {}, complex_pair_roots, 1e-9, false},
+        // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
+        {"double root", double_root(), one_one, coarse_tol, limit, 0,
+         Exit::any, -1, 1, {}, double_root_roots, 4e-3, false},
+        {"three real roots", three_real(), one_one, coarse_tol, limit, 0,
+         Exit::any, -1, 1, {}, three_real_roots, 1e-4, false},
+        {"degree 6, complex coefficients", degree_6(), one_one, coarse_tol, limit, 0,
+         Exit::any, -1, 1, {}, {}, 0, false},
+        {"degree 6, complex coefficients, fine", degree_6(), one_one, fine_tol, limit, 0,
+         Exit::any, -1, 1, {}, {}, 0, false},
+        // Every early exit is a success, so a failure has made all 51 steps.
+        {"badly scaled degree 8 fails", badly_scaled(), one_one, coarse_tol, limit, 0,
+         Exit::at_end, 51, 0, {}, {}, 0, false},
+    };
+    for (const Case& c : cases)
+        check_case(c, run_laguerre, walk_laguerre);
+}
+
+TEST(MullerSolve, WholeSearches)
+{
+    const Case cases[] = {
+        {"degree 1, complex coefficients", linear(), one_one, coarse_tol, limit, spacing,
+         Exit::at_p, -1, 1, {}, linear_root, 1e-4, false},
+        {"quadratic with complex roots", complex_pair(), one_one, coarse_tol, limit, spacing,
+         Exit::any, -1, 1, {}, complex_pair_roots, 1e-4, false},
+        {"quadratic with complex roots, fine", complex_pair(), {-1.001L, 2.001L}, fine_tol, limit,
+         spacing, Exit::any, -1, 1, {}, complex_pair_roots, 1e-9, false},
+        // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
+        {"double root", double_root(), one_one, coarse_tol, limit, spacing,
+         Exit::any, -1, 1, {}, double_root_roots, 4e-3, false},
+        {"three real roots", three_real(), one_one, coarse_tol, limit, spacing,
+         Exit::any, -1, 1, {}, three_real_roots, 1e-4, false},
+        {"degree 6, complex coefficients", degree_6(), one_one, coarse_tol, limit, spacing,
+         Exit::any, -1, 1, {}, {}, 0, false},
+        {"degree 6, complex coefficients, fine", degree_6(), one_one, fine_tol, limit, spacing,
+         Exit::any, -1, 1, {}, {}, 0, false},
+        {"badly scaled degree 8 succeeds", badly_scaled(), one_one, coarse_tol, limit, spacing,
+         Exit::any, -1, 1, {}, {}, 0, false},
+    };
+    for (const Case& c : cases)
+        check_case(c, run_muller, walk_muller);
+}
+
+// The whole cascade on the badly scaled polynomial: Laguerre's coarse call
+// fails, Muller's succeeds and is refined, and the point and both residuals
+// print as a whole run of the program reports them.
+TEST(RootCascade, BadlyScaledPolynomialEndsWithMuller)
+{
+    Coefs coef = badly_scaled();
+    Polynomial p = as_poly(coef);
+
+    Complex z = one_one;
+    EXPECT_EQ(laguerre_solve(p, z, coarse_tol, limit), 0);
+
+    z = one_one;
+    ASSERT_EQ(muller_solve(p, z, coarse_tol, limit, spacing), 1);
+    Outcome coarse = muller_walk(coef, one_one, coarse_tol, limit, spacing);
+    EXPECT_TRUE(same(z, coarse.z));
+
+    muller_solve(p, z, fine_tol, limit, spacing);
+    Outcome fine = muller_walk(coef, coarse.z, fine_tol, limit, spacing);
+    EXPECT_TRUE(same(z, fine.z));
+
+    Coefs reversed(coef.rbegin(), coef.rend());
+    Complex pz = poly_eval(p, z);
+    Complex qw = poly_eval(as_poly(reversed), complex_recip(z));
+    EXPECT_EQ(format("%23.15Lf", z.re), "     -0.043568705626175");
+    EXPECT_EQ(format("%23.15Lf", z.im), "      0.000000000000000");
+    EXPECT_EQ(format("%7.2LE", complex_abs(pz)), "5.34E-06");
+    EXPECT_EQ(format("%7.2LE", complex_abs(qw)), "3.01E+06");
+}
+
+} // namespace
