@@ -1,6 +1,7 @@
 // complex_parse on any text of up to 100 bytes, against a model of the reader
 // written out step by step: pieces cut at the first sign after the first
-// non-blank, filtered to the number alphabet, completed, converted.
+// non-blank, filtered to the number alphabet, completed, converted. The text
+// also goes through the reader's helpers, with indices taken from its bytes.
 
 #include <cmath>
 #include <cstdint>
@@ -127,6 +128,31 @@ int stop_flag(Stop s)
     return s == Stop::divide ? FE_DIVBYZERO : FE_INVALID;
 }
 
+// find_char, char_in_set and copy_range against what they are to do; the
+// character and the indices come from the text's first bytes.
+void check_helpers(const char* text, size_t size)
+{
+    char ch = size > 0 ? text[0] : 'i';
+    const char* at = ch == 0 ? nullptr : strchr(text, ch);
+    int16_t want = at == nullptr ? -1 : static_cast<int16_t>(at - text);
+    FUZZ_CHECK(find_char(ch, text) == want, "find_char(%d) in \"%s\"", ch, text);
+    FUZZ_CHECK(char_in_set(ch, text) == (want >= 0 ? 1 : 0), "char_in_set(%d) in \"%s\"", ch, text);
+
+    int16_t start = size > 1 ? static_cast<int8_t>(text[1]) : 0;
+    int16_t end = size > 2 ? static_cast<int8_t>(text[2]) : -1;
+    if (start < 0)
+        return; // the copy of a negative start is not settled
+    size_t len = strlen(text);
+    // An end past the text or negative runs the copy to the end of the text.
+    size_t last = end < 0 || static_cast<size_t>(end) >= len ? len : static_cast<size_t>(end) + 1;
+    std::string want_copy = static_cast<size_t>(start) < last ? std::string(text + start, text + last) : "";
+    // Exactly the room the copy needs, so a write past it is caught.
+    char* dest = static_cast<char*>(malloc(want_copy.size() + 1));
+    copy_range(dest, text, start, end);
+    FUZZ_CHECK(want_copy == dest, "copy_range(%d, %d) of \"%s\": \"%s\"", start, end, text, dest);
+    free(dest);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -143,6 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char* text = static_cast<char*>(malloc(size + 1));
     memcpy(text, data, size);
     text[size] = 0;
+
+    check_helpers(text, size);
 
     take_trapped_flags();
     Complex z = complex_parse(text);
