@@ -47,9 +47,10 @@ fuzz-build: setup-fuzz $(FUZZ_BUILD)/CMakeCache.txt
 # it finds on the way is kept in $(FUZZ_BUILD)/corpus, a crash in
 # $(FUZZ_BUILD)/artifacts.
 fuzz: fuzz-build
-	@for t in $(FUZZ_TARGETS); do \
-	    sh tools/fuzz.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) || exit 1; \
-	done
+	@passed=0; for t in $(FUZZ_TARGETS); do \
+	    sh tools/fuzz.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) || { echo "fuzz: $$passed passed, 1 failed"; exit 1; }; \
+	    passed=$$((passed + 1)); \
+	done; echo "fuzz: $$passed passed, 0 failed"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

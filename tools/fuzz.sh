@@ -27,4 +27,4 @@ echo "== $target for ${seconds}s"
     echo "$target failed; the input is in $artifacts" >&2
     exit 1
 }
-grep -E '^(#[0-9]+.*DONE|Done|stat::number_of_executed_units)' "$build/$name.log" || true
+grep -E "^(#[0-9]+.*DONE|Done)" "$build/$name.log" || true
