@@ -1,10 +1,10 @@
-#include <cstdio>
-
+#include "driver/run.hpp"
+#include "platform/console.hpp"
 #include "platform/fpenv.hpp"
 
 int main()
 {
     fp_setup();
-    fputs("raiz: a busca de raízes ainda não está montada.\n", stderr);
-    return 1;
+    console_setup();
+    return raiz_run();
 }

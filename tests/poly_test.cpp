@@ -80,8 +80,12 @@ TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
         fclose(statm);
         lim.rlim_cur = pages * 4096UL + 64 * 1024;
         setrlimit(RLIMIT_AS, &lim);
-        Polynomial p = {32767, nullptr};
-        poly_alloc(p);
+        // Free blocks already in the heap may serve the first requests; the
+        // blocks are kept, so the address space runs out within a few hundred.
+        for (int k = 0; k < 100000; k++) {
+            Polynomial p = {32767, nullptr};
+            poly_alloc(p);
+        }
     });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, memory_message);

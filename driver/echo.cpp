@@ -1,0 +1,26 @@
+#include "driver/run.hpp"
+#include "platform/console.hpp"
+#include "text/file.hpp"
+#include "text/listing.hpp"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* coefficient_file = "ULTIMA.DAT";
+constexpr int16_t listing_width = 78;
+constexpr int16_t coefficient_precision = 4;
+
+} // namespace
+
+void echo_polynomial(Polynomial p)
+{
+    // Written before the screen is touched, so the file is complete even when
+    // the search stops the run; a file that cannot be made goes unremarked.
+    poly_save(coefficient_file, p, coefficient_precision);
+    console_clear();
+    printf("\nGrau de p(x) = %d\n\n", p.degree);
+    fputs("Coeficientes do polinômio segundo a ordem decrescente das potências:\n\n", stdout);
+    poly_list(p, listing_width, coefficient_precision);
+    fputs("\n\n\n", stdout);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// One reading of the clock, fields in this order.
+struct TimeOfDay {
+    uint8_t minutes;    // 0-59
+    uint8_t hours;      // 0-23
+    uint8_t hundredths; // 0-99
+    uint8_t seconds;    // 0-59
+};
+
+// Size of the buffer for the time text: 19 characters and the zero.
+constexpr int elapsed_text_size = 20;
+
+// The local time of day, to the hundredth.
+void clock_read(TimeOfDay& t);
+
+// Seconds from the first reading to the second: the field differences, with
+// no carry between fields, as ((dh*3600 + dm*60) + ds) + dc/100. Negative
+// when the second reading is earlier in the day.
+long double elapsed_seconds(uint8_t h1, uint8_t m1, uint8_t s1, uint8_t c1,
+                            uint8_t h2, uint8_t m2, uint8_t s2, uint8_t c2);
+
+// The seconds between two readings of the search; a second reading earlier
+// in the day means the search ran past midnight, and a day is added.
+long double search_duration(TimeOfDay t1, TimeOfDay t2);
+
+// "1 h 2 min 5,07 s", leaving out each zero part; "" below a hundredth.
+// Never more than 19 characters: values outside 0..86399.99 are held to it.
+void format_elapsed(long double x, char text[elapsed_text_size]);

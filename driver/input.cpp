@@ -1,0 +1,63 @@
+#include "driver/input.hpp"
+
+namespace {
+
+// The white space that "%d" skips.
+bool is_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool input_degree(FILE* in, int16_t& degree)
+{
+    int c = getc(in);
+    while (is_space(c))
+        c = getc(in);
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = getc(in);
+    }
+    if (!is_digit(c)) {
+        if (c != EOF)
+            ungetc(c, in);
+        return false;
+    }
+    // The magnitude is capped just past the range, so a long run of digits
+    // cannot overflow while it is still read to its end.
+    int32_t magnitude = 0;
+    while (is_digit(c)) {
+        if (magnitude <= 32768)
+            magnitude = magnitude * 10 + (c - '0');
+        c = getc(in);
+    }
+    if (c != EOF)
+        ungetc(c, in);
+    int32_t value = negative ? -magnitude : magnitude;
+    if (value < -32768 || value > 32767)
+        return false;
+    degree = static_cast<int16_t>(value);
+    return true;
+}
+
+bool input_line(FILE* in, char line[line_size])
+{
+    int n = 0;
+    bool any = false;
+    int c = getc(in);
+    while (c != EOF && c != '\n') {
+        any = true;
+        if (n < line_length)
+            line[n++] = static_cast<char>(c);
+        c = getc(in);
+    }
+    line[n] = '\0';
+    return any || c == '\n';
+}

@@ -1,0 +1,112 @@
+#include "driver/elapsed.hpp"
+#include "driver/run.hpp"
+#include "platform/console.hpp"
+#include "platform/fatal.hpp"
+#include "platform/fpenv.hpp"
+#include "poly/eval.hpp"
+#include "roots/laguerre.hpp"
+#include "roots/muller.hpp"
+
+#include <cstdio>
+
+namespace {
+
+// The coarse call of a method decides whether it found a root; the fine call
+// that follows only polishes the point, and its result is not looked at.
+constexpr long double coarse_tol = 1e-5L;
+constexpr long double fine_tol = 1e-11L;
+constexpr int16_t coarse_limit = 50;
+constexpr int16_t fine_limit = 50;
+constexpr long double muller_spacing = 1e-4L;
+constexpr Complex start_point = {1.0L, 1.0L};
+
+enum Method { laguerre, muller };
+
+// The row of the status line, or 0 when the console cannot tell it.
+int16_t show_status()
+{
+    int16_t row = console_cursor_row();
+    console_move(1, row);
+    fputs("Resolvendo...", stdout);
+    return row;
+}
+
+Method find_root(Polynomial p, Complex& z)
+{
+    z = start_point;
+    if (laguerre_solve(p, z, coarse_tol, coarse_limit) == 1) {
+        laguerre_solve(p, z, fine_tol, fine_limit);
+        return laguerre;
+    }
+    // Muller starts afresh, not from where Laguerre gave up.
+    z = start_point;
+    if (muller_solve(p, z, coarse_tol, coarse_limit, muller_spacing) == 1) {
+        muller_solve(p, z, fine_tol, fine_limit, muller_spacing);
+        return muller;
+    }
+    fatal_stop(stdout, "\a\n\nNâo foi possível encontrar uma raiz da equaçâo.\n");
+}
+
+// Back to column 1 of the status row; without a known row the cursor is
+// still on that row, and a carriage return takes it to column 1.
+void return_to_status(int16_t row)
+{
+    if (row > 0)
+        console_move(1, row);
+    else
+        fputs("\r", stdout);
+}
+
+void write_report(Complex z, long double p_test, long double q_test, Method method,
+                  const char* time_text)
+{
+    // Library formatting may raise flags of its own; they must not trap.
+    fenv_t env;
+    fp_hold(&env);
+    fputs("RAIZ ENCONTRADA            Parte real        Parte imaginária\n", stdout);
+    fputs("-------------------------------------------------------------\n", stdout);
+    printf("      z       %23.15Lf %23.15Lf", z.re, z.im);
+    printf("\n\n\nTestes:     │p(z)│ = %7.2LE     │q(1/z)│ = %7.2LE", p_test, q_test);
+    printf("\n\nMétodo utilizado: %s", method == laguerre ? "Laguerre" : "Muller");
+    printf("\n\nTempo gasto: %s\n\n", time_text);
+    fp_restore(&env);
+}
+
+} // namespace
+
+void trim_zero_roots(Polynomial& p)
+{
+    // A negative zero compares equal to zero and counts as one.
+    int32_t k = 0;
+    while (k < p.degree && p.coef[k].re == 0.0L && p.coef[k].im == 0.0L)
+        k++;
+    for (int32_t i = 0; i <= p.degree - k; i++)
+        p.coef[i] = p.coef[i + k];
+    p.degree = static_cast<int16_t>(p.degree - k);
+}
+
+void search_and_report(Polynomial& p, Polynomial& q)
+{
+    int16_t row = show_status();
+    trim_zero_roots(p);
+
+    TimeOfDay t1;
+    clock_read(t1);
+    q.degree = p.degree;
+    poly_alloc(q);
+    poly_copy(q, p);
+    poly_reverse(q);
+    Complex z;
+    Method method = find_root(p, z);
+    TimeOfDay t2;
+    clock_read(t2);
+
+    Complex w = complex_recip(z);
+    long double p_test = complex_abs(poly_eval(p, z));
+    long double q_test = complex_abs(poly_eval(q, w));
+    char time_text[elapsed_text_size];
+    format_elapsed(search_duration(t1, t2), time_text);
+
+    return_to_status(row);
+    write_report(z, p_test, q_test, method, time_text);
+}

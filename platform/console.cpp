@@ -1,0 +1,178 @@
+#include "platform/console.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal gets half a second to answer a position query; one that does
+// not answer must not hang the run.
+constexpr long reply_wait_ms = 500;
+// Room for ESC [ 32767 ; 32767 R and some more, so a longer reply is refused.
+constexpr size_t reply_size = 32;
+
+long ms_since(const timespec& start)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+bool write_all(int fd, const char* text, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = write(fd, text, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        text += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Reads up to the reply's final "R", the buffer's end or the deadline.
+size_t read_reply(int fd, char* reply)
+{
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    size_t n = 0;
+    while (n < reply_size) {
+        long left = reply_wait_ms - ms_since(start);
+        if (left <= 0)
+            break;
+        pollfd pfd = {fd, POLLIN, 0};
+        int ready = poll(&pfd, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        ssize_t got = read(fd, reply + n, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        n++;
+        if (reply[n - 1] == 'R')
+            break;
+    }
+    return n;
+}
+
+int16_t ask_row(int fd)
+{
+    static const char query[] = "\033[6n";
+    if (!write_all(fd, query, sizeof query - 1))
+        return 0;
+    char reply[reply_size];
+    size_t n = read_reply(fd, reply);
+    return console_parse_position(reply, n);
+}
+
+// Reads one run of digits; false when there is none or the value passes 32767.
+bool parse_number(const char* text, size_t length, size_t& at, int32_t& value)
+{
+    size_t first = at;
+    value = 0;
+    while (at < length && text[at] >= '0' && text[at] <= '9') {
+        value = value * 10 + (text[at] - '0');
+        if (value > 32767)
+            return false;
+        at++;
+    }
+    return at > first;
+}
+
+} // namespace
+
+void console_setup()
+{
+    setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+bool console_has_screen()
+{
+    if (!isatty(STDOUT_FILENO))
+        return false;
+    const char* term = getenv("TERM");
+    return term == nullptr || strcmp(term, "dumb") != 0;
+}
+
+void console_clear()
+{
+    if (console_has_screen())
+        fputs("\033[H\033[2J", stdout);
+}
+
+int16_t console_cursor_row()
+{
+    if (!console_has_screen())
+        return 0;
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int16_t row = 0;
+    termios saved;
+    // A process outside the foreground group would be stopped by the
+    // terminal settings below; it goes without the row instead.
+    if (tcgetpgrp(fd) == getpgrp() && tcgetattr(fd, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~(ICANON | ECHO);
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
+        // TCSANOW rather than a flush, so keys typed ahead stay queued.
+        if (tcsetattr(fd, TCSANOW, &quiet) == 0) {
+            row = ask_row(fd);
+            tcsetattr(fd, TCSANOW, &saved);
+        }
+    }
+    close(fd);
+    // A row the screen does not have is no row: the report then goes back to
+    // the status line by a carriage return.
+    winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && row > size.ws_row)
+        return 0;
+    return row;
+}
+
+void console_move(int16_t col, int16_t row)
+{
+    if (!console_has_screen() || col < 1 || row < 1)
+        return;
+    winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+        (row > size.ws_row || col > size.ws_col))
+        return;
+    printf("\033[%d;%dH", row, col);
+}
+
+int16_t console_parse_position(const char* reply, size_t length)
+{
+    size_t at = 0;
+    int32_t row = 0;
+    int32_t col = 0;
+    if (length < 2 || reply[0] != '\033' || reply[1] != '[')
+        return 0;
+    at = 2;
+    if (!parse_number(reply, length, at, row))
+        return 0;
+    if (at >= length || reply[at] != ';')
+        return 0;
+    at++;
+    if (!parse_number(reply, length, at, col))
+        return 0;
+    if (at + 1 != length || reply[at] != 'R')
+        return 0;
+    if (row < 1 || col < 1)
+        return 0;
+    return static_cast<int16_t>(row);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Makes standard output unbuffered: every text is out of the process before
+// the next step, so even the floating-point stop, which ends at once, loses
+// nothing already written.
+void console_setup();
+
+// True when standard output is a terminal that takes escape sequences
+// (a terminal whose TERM is not "dumb"; an unset TERM counts as one).
+bool console_has_screen();
+
+// Clears the screen and leaves the cursor at column 1 of row 1.
+// Writes nothing when there is no screen.
+void console_clear();
+
+// The cursor's row (1 = top line), or 0 when it cannot be had: no screen,
+// no /dev/tty, no well-formed answer within half a second, or a row
+// beyond the screen.
+int16_t console_cursor_row();
+
+// Moves the cursor to a column and row, both 1-based. Writes nothing when
+// there is no screen or the position lies outside it.
+void console_move(int16_t col, int16_t row);
+
+// The row of a cursor position report, ESC [ row ; col R and nothing else,
+// or 0 for anything else.
+int16_t console_parse_position(const char* reply, size_t length);

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/input.hpp"
+#include "driver/run.hpp"
+
+namespace {
+
+// A stream over the bytes, read as standard input would be.
+FILE* stream_of(const std::string& bytes)
+{
+    FILE* in = tmpfile();
+    fwrite(bytes.data(), 1, bytes.size(), in);
+    rewind(in);
+    return in;
+}
+
+std::string rest_of(FILE* in)
+{
+    std::string rest;
+    for (int c = getc(in); c != EOF; c = getc(in))
+        rest += static_cast<char>(c);
+    return rest;
+}
+
+struct DegreeRow {
+    const char* name;
+    std::string input;
+    bool ok;
+    int16_t degree;
+    std::string rest; // what a later read finds
+};
+
+TEST(InputDegree, ReadsLikePercentD)
+{
+    const DegreeRow rows[] = {
+        {"plain", "2\n", true, 2, "\n"},
+        {"plus sign", "+3\n", true, 3, "\n"},
+        {"minus sign", "-7\n", true, -7, "\n"},
+        {"white space and line ends skipped", " \n\t\r\n\v\f 5 x", true, 5, " x"},
+        {"stops after the last digit", "2 1+i\n1\n", true, 2, " 1+i\n1\n"},
+        {"leading zeros", "007\n", true, 7, "\n"},
+        {"no line end", "4", true, 4, ""},
+        {"point ends the number", "1.5\n", true, 1, ".5\n"},
+        {"letter ends the number", "0x10", true, 0, "x10"},
+        {"largest", "32767\n", true, 32767, "\n"},
+        {"smallest", "-32768\n", true, -32768, "\n"},
+        {"negative zero", "-0\n", true, 0, "\n"},
+        {"one past the largest", "32768\n", false, 0, "\n"},
+        {"one past the smallest", "-32769\n", false, 0, "\n"},
+        {"forty thousand", "40000\n", false, 0, "\n"},
+        {"many digits read to their end", "123456789012345678901234567890\nx", false, 0, "\nx"},
+        {"letters", "abc\n", false, 0, "abc\n"},
+        {"empty input", "", false, 0, ""},
+        {"only white space", "\n \n", false, 0, ""},
+        {"lone sign", "-\n", false, 0, "\n"},
+        {"sign then blank", "+ 3\n", false, 0, " 3\n"},
+        {"two signs", "--3\n", false, 0, "-3\n"},
+    };
+    for (const DegreeRow& r : rows) {
+        FILE* in = stream_of(r.input);
+        int16_t degree = 0;
+        EXPECT_EQ(input_degree(in, degree), r.ok) << r.name;
+        if (r.ok) {
+            EXPECT_EQ(degree, r.degree) << r.name;
+        }
+        EXPECT_EQ(rest_of(in), r.rest) << r.name;
+        fclose(in);
+    }
+}
+
+struct LineRow {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines; // every line read before the end
+};
+
+TEST(InputLine, ReadsWholeLinesWithoutTheirEnd)
+{
+    const std::string hundred(100, 'a');
+    const LineRow rows[] = {
+        {"two lines", "abc\ndef\n", {"abc", "def"}},
+        {"empty line", "\n", {""}},
+        {"no input", "", {}},
+        {"last line without line end", "abc\nde", {"abc", "de"}},
+        {"carriage return kept", "a\r\n", {"a\r"}},
+        {"exactly 100 characters", hundred + "\nnext\n", {hundred, "next"}},
+        {"101st character dropped", hundred + "b\nnext\n", {hundred, "next"}},
+        {"long rest dropped", hundred + std::string(5000, 'c') + "\nnext", {hundred, "next"}},
+        {"long last line", hundred + "zz", {hundred}},
+    };
+    for (const LineRow& r : rows) {
+        FILE* in = stream_of(r.input);
+        std::vector<std::string> got;
+        char line[line_size];
+        while (input_line(in, line))
+            got.push_back(line);
+        EXPECT_EQ(got, r.lines) << r.name;
+        fclose(in);
+    }
+}
+
+struct TrimRow {
+    const char* name;
+    std::vector<Complex> before; // element i is the coefficient of z^i
+    std::vector<Complex> after;
+};
+
+TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
+{
+    const long double tiny = 1e-4940L; // subnormal, but not zero
+    const TrimRow rows[] = {
+        {"none to remove", {{2, 0}, {-3, 0}, {1, 0}}, {{2, 0}, {-3, 0}, {1, 0}}},
+        {"one zero root", {{0, 0}, {-1, 0}, {1, 0}}, {{-1, 0}, {1, 0}}},
+        {"two zero roots", {{0, 0}, {0, 0}, {-1, 0}, {1, 0}}, {{-1, 0}, {1, 0}}},
+        {"negative zeros count", {{-0.0L, -0.0L}, {0, -0.0L}, {5, 1}}, {{5, 1}}},
+        {"a zero above a nonzero stays", {{0, 0}, {3, 0}, {0, 0}, {1, 0}}, {{3, 0}, {0, 0}, {1, 0}}},
+        {"imaginary part alone is nonzero", {{0, 2}, {1, 0}}, {{0, 2}, {1, 0}}},
+        {"subnormal is nonzero", {{0, tiny}, {1, 0}}, {{0, tiny}, {1, 0}}},
+        {"leading coefficient alone", {{0, 0}, {0, 0}, {7, 0}}, {{7, 0}}},
+        {"all zero keeps the leading one", {{0, 0}, {0, 0}, {0, 0}}, {{0, 0}}},
+        {"degree zero", {{0, 0}}, {{0, 0}}},
+        {"zero leading coefficient stays", {{0, 0}, {1, 0}, {0, 0}}, {{1, 0}, {0, 0}}},
+    };
+    for (const TrimRow& r : rows) {
+        std::vector<Complex> storage = r.before;
+        Polynomial p = {static_cast<int16_t>(storage.size() - 1), storage.data()};
+        trim_zero_roots(p);
+        ASSERT_EQ(p.degree, static_cast<int16_t>(r.after.size() - 1)) << r.name;
+        EXPECT_EQ(p.coef, storage.data()) << r.name;
+        for (size_t i = 0; i < r.after.size(); i++) {
+            EXPECT_EQ(p.coef[i].re, r.after[i].re) << r.name << " element " << i;
+            EXPECT_EQ(p.coef[i].im, r.after[i].im) << r.name << " element " << i;
+            EXPECT_EQ(std::signbit(p.coef[i].re), std::signbit(r.after[i].re)) << r.name;
+        }
+    }
+}
+
+} // namespace

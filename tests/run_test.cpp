@@ -1,0 +1,388 @@
+// Whole runs of the program through pipes: the full standard input of each
+// case, and the exact standard output (time text masked), standard error,
+// exit status and coefficient file left behind.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "whole_run.hpp"
+
+namespace {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status;
+    std::optional<std::string> file;
+};
+
+// A run that takes longer than this is taken to hang.
+constexpr int run_deadline_s = 60;
+
+void drain(int& fd, std::string& into)
+{
+    char buffer[65536];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+// Starts the program in a fresh directory (holding an earlier ULTIMA.DAT
+// when one is given) with the three streams on pipes and no controlling
+// terminal, feeds it the input while reading both outputs, and waits.
+RunResult run_program(const std::string& input, const std::optional<std::string>& earlier)
+{
+    signal(SIGPIPE, SIG_IGN); // a program that stops early leaves input unread
+    std::string dir = make_run_dir();
+    if (earlier)
+        write_file(dir + "/ULTIMA.DAT", *earlier);
+
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        execl(RAIZ_BINARY, "raiz", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    RunResult result{"", "", -1, std::nullopt};
+    size_t sent = 0;
+    int to_child = in[1];
+    int from_out = out[0];
+    int from_err = err[0];
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    time_t deadline = time(nullptr) + run_deadline_s;
+    while (from_out >= 0 || from_err >= 0) {
+        pollfd fds[3] = {{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}};
+        if (poll(fds, 3, 1000) < 0 && errno != EINTR)
+            abort();
+        if (time(nullptr) > deadline) {
+            kill(pid, SIGKILL);
+            ADD_FAILURE() << "the run did not end within " << run_deadline_s << " s";
+            break;
+        }
+        if (to_child >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(to_child, input.data() + sent, input.size() - sent);
+            if (n > 0)
+                sent += static_cast<size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+        if (from_out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            drain(from_out, result.out);
+        if (from_err >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
+            drain(from_err, result.err);
+    }
+    for (int fd : {to_child, from_out, from_err})
+        if (fd >= 0)
+            close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (file_exists(dir + "/ULTIMA.DAT"))
+        result.file = read_file(dir + "/ULTIMA.DAT");
+    remove_run_dir(dir);
+    return result;
+}
+
+void expect_run(const std::string& input, const std::optional<std::string>& earlier,
+                const std::string& out, const std::string& err, int status,
+                const std::optional<std::string>& file)
+{
+    RunResult run = run_program(input, earlier);
+    bool bad_time = false;
+    std::string masked = mask_time(run.out, bad_time);
+    EXPECT_FALSE(bad_time) << "time text not of its form in:\n" << run.out;
+    EXPECT_EQ(masked, out);
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.status, status);
+    EXPECT_EQ(run.file.has_value(), file.has_value());
+    if (run.file && file) {
+        EXPECT_EQ(*run.file, *file);
+    }
+}
+
+// The reference runs, each folder a whole run.
+class ReferenceRun : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReferenceRun, MatchesByteForByte)
+{
+    std::string dir = std::string(RAIZ_FIXTURES) + "/" + GetParam();
+    ASSERT_TRUE(file_exists(dir + "/stdin")) << dir;
+    std::optional<std::string> file;
+    if (file_exists(dir + "/ULTIMA.DAT"))
+        file = read_file(dir + "/ULTIMA.DAT");
+    expect_run(read_file(dir + "/stdin"), std::nullopt, read_file(dir + "/stdout"),
+               read_file(dir + "/stderr"), std::stoi(read_file(dir + "/status")), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ReferenceRun,
+    testing::Values("constant-divides-by-zero", "fraction-divides-by-zero", "input-ends-early",
+                    "invalid-degree", "long-listing-wraps", "needs-muller", "negative-degree",
+                    "no-root", "notation-mix", "quadratic-complex-coefficients",
+                    "quadratic-real-roots", "tiny-constant-root-at-start", "zero-root-trimmed"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+struct RunCase {
+    const char* name;
+    std::string input;
+    std::optional<std::string> earlier; // ULTIMA.DAT before the run
+    std::string out;                    // time text left empty
+    std::string err;
+    int status;
+    std::optional<std::string> file; // ULTIMA.DAT after the run
+};
+
+// The coefficient texts as the listing wraps them at 78 columns: two blanks
+// before each, a new row when one would pass the width.
+std::string listing_of(const std::vector<std::string>& texts)
+{
+    std::string listing;
+    size_t col = 0;
+    for (const std::string& t : texts) {
+        col += t.size() + 2;
+        if (col > 78) {
+            listing += "\n";
+            col = t.size() + 2;
+        }
+        listing += "  " + t;
+    }
+    return listing;
+}
+
+std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string file_of(const std::vector<std::string>& texts)
+{
+    std::string file;
+    for (const std::string& t : texts)
+        file += t + " ";
+    return file;
+}
+
+const std::string status_line = "Resolvendo...";
+// z - 1, or anything trimmed to it: Laguerre's first step from 1 + i lands
+// on 1 exactly, where both residuals vanish.
+const std::string root_at_one = report_text("1.000000000000000", "0.000000000000000", "0.00E+00",
+                                            "0.00E+00", "Laguerre");
+// A constant below both tolerances: both Laguerre calls accept 1 + i at
+// once, and both tests are the constant's modulus.
+std::string root_at_start(const std::string& modulus)
+{
+    return report_text("1.000000000000000", "1.000000000000000", modulus, modulus, "Laguerre");
+}
+
+const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
+const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
+const std::string division = "\n\n\aERRO: Divisâo por zero.\n";
+const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
+const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
+
+std::string long_line(const std::string& head, size_t blanks, const std::string& tail)
+{
+    return head + std::string(blanks, ' ') + tail;
+}
+
+std::vector<std::string> zeros(int n)
+{
+    return std::vector<std::string>(static_cast<size_t>(n), "0");
+}
+
+std::vector<RunCase> run_cases()
+{
+    std::vector<std::string> overflow_texts = texts_of({{"1"}, zeros(1023), {"1"}});
+    return {
+        {"zero_low_order_coefficients_trimmed", "3\n1\n-1\n0\n0\n", std::nullopt,
+         echo_text(3, "  1  -1  0  0") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(3), 0, "1 -1 0 0 "},
+        {"negative_zero_counts_as_zero", "2\n1\n-1\n-0\n", std::nullopt,
+         echo_text(2, "  1  -1  -0") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -1 -0 "},
+        {"degree_zero_zero_constant", "0\n0\n", std::nullopt,
+         echo_text(0, "  0") + status_line + "\r" + root_at_start("0.00E+00"),
+         degree_prompt() + coefficient_prompts(0), 0, "0 "},
+        {"all_zero_keeps_leading_coefficient", "2\n0\n0\n0\n", std::nullopt,
+         echo_text(2, "  0  0  0") + status_line + "\r" + root_at_start("0.00E+00"),
+         degree_prompt() + coefficient_prompts(2), 0, "0 0 0 "},
+        {"tiny_leading_coefficient_alone", "3\n0.000000000001\n0\n0\n0\n", std::nullopt,
+         echo_text(3, "  0.0000  0  0  0") + status_line + "\r" + root_at_start("1.00E-12"),
+         degree_prompt() + coefficient_prompts(3), 0, "0.0000 0 0 0 "},
+        {"degree_with_plus_sign", "+3\n1\n-1\n0\n0\n", std::nullopt,
+         echo_text(3, "  1  -1  0  0") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(3), 0, "1 -1 0 0 "},
+        {"text_after_degree_is_dropped", "2 1+i\n1\n-3\n2\n", std::nullopt,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -3 2 "},
+        {"blank_lines_before_degree", "\n\n   \n\t2\n1\n-3\n2\n", std::nullopt,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -3 2 "},
+        {"line_ends_with_carriage_returns", "2\r\n1\r\n-3\r\n2\r\n", std::nullopt,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -3 2 "},
+        {"empty_coefficient_line_is_zero", "2\n1\n-1\n\n", std::nullopt,
+         echo_text(2, "  1  -1  0") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -1 0 "},
+        {"blank_coefficient_line_is_zero", "2\n1\n-1\n    \n", std::nullopt,
+         echo_text(2, "  1  -1  0") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -1 0 "},
+        {"last_line_without_line_end", "1\n1\n-1", std::nullopt,
+         echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(1), 0, "1 -1 "},
+        {"long_line_keeps_first_100_characters",
+         "1\n" + long_line("1", 99, "+5" + std::string(4000, '9')) + "\n" + long_line("-", 98, "1") +
+             "\n",
+         std::nullopt, echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(1), 0, "1 -1 "},
+        {"line_of_101_characters_loses_the_last", "1\n1\n" + long_line("", 100, "7") + "\n",
+         std::nullopt, echo_text(1, "  1  0") + status_line, degree_prompt() + coefficient_prompts(1) + division,
+         1, "1 0 "},
+        {"earlier_file_replaced", "2\n1\n-3\n2\n", earlier_file,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -3 2 "},
+
+        {"constant_times_power_divides_by_zero", "2\n5\n0\n0\n", earlier_file,
+         echo_text(2, "  5  0  0") + status_line, degree_prompt() + coefficient_prompts(2) + division, 1,
+         "5 0 0 "},
+        {"constant_between_tolerances_divides_by_zero", "0\n0.00000001\n", std::nullopt,
+         echo_text(0, "  0.0000") + status_line, degree_prompt() + coefficient_prompts(0) + division, 1,
+         "0.0000 "},
+        {"leading_zero_coefficient_divides_by_zero", "1\n0\n1\n", std::nullopt,
+         echo_text(1, "  0  1") + status_line, degree_prompt() + coefficient_prompts(1) + division, 1,
+         "0 1 "},
+        {"overflow_in_search_keeps_written_output", "1024\n1\n" + repeat("0\n", 1023) + "1\n",
+         std::nullopt, echo_text(1024, listing_of(overflow_texts)) + status_line,
+         degree_prompt() + coefficient_prompts(1024) + "Floating point error: Overflow.\n", 1,
+         file_of(overflow_texts)},
+        {"zero_over_zero_coefficient", "1\n0/0\n1\n", earlier_file, "",
+         degree_prompt() + "\nCoeficiente do termo de grau 1 : Floating point error: Domain.\n", 1,
+         earlier_file},
+
+        {"degree_minus_one", "-1\n", std::nullopt, "", degree_prompt() + no_memory, 1, std::nullopt},
+        {"most_negative_degree", "-32768\n1\n", earlier_file, "", degree_prompt() + no_memory, 1,
+         earlier_file},
+        {"no_input_at_all", "", std::nullopt, "", degree_prompt() + invalid_degree, 1, std::nullopt},
+        {"only_blank_lines", "\n \n\t\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,
+         std::nullopt},
+        {"degree_not_a_number", "abc\n1\n", earlier_file, "", degree_prompt() + invalid_degree, 1,
+         earlier_file},
+        {"sign_without_digits", "-x\n1\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,
+         std::nullopt},
+        {"sign_then_blank", "+ 3\n1\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,
+         std::nullopt},
+        {"degree_40000", "40000\n", earlier_file, "", degree_prompt() + invalid_degree, 1,
+         earlier_file},
+        {"degree_32768", "32768\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,
+         std::nullopt},
+        {"degree_minus_32769", "-32769\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,
+         std::nullopt},
+        {"degree_of_thirty_digits", "123456789012345678901234567890\n1\n", std::nullopt, "",
+         degree_prompt() + invalid_degree, 1, std::nullopt},
+
+        {"input_ends_in_degree_line", "2", earlier_file, "",
+         degree_prompt() + "\nCoeficiente do termo de grau 2 : " + input_ended, 1, earlier_file},
+        {"input_ends_after_degree_line", "2\n", earlier_file, "",
+         degree_prompt() + "\nCoeficiente do termo de grau 2 : " + input_ended, 1, earlier_file},
+        {"input_ends_before_last_coefficient", "2\n1\n-3\n", earlier_file, "",
+         degree_prompt() + coefficient_prompts(2) + input_ended, 1, earlier_file},
+        {"input_ends_without_earlier_file", "1 \n1\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(1) + input_ended, 1, std::nullopt},
+    };
+}
+
+// gtest names the failing row by this instead of its bytes.
+void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WholeRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(WholeRun, MatchesExpectedBytes)
+{
+    const RunCase& c = GetParam();
+    expect_run(c.input, c.earlier, c.out, c.err, c.status, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, testing::ValuesIn(run_cases()),
+                         [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// The largest degree, 1, -1 and 32766 zeros, trimmed to z - 1. Built here
+// rather than in the table, which lives for the whole test program: the
+// megabytes of its texts would stay in the heap of every later test.
+TEST(WholeRunLarge, LargestDegree)
+{
+    std::vector<std::string> texts = texts_of({{"1", "-1"}, zeros(32766)});
+    expect_run("32767\n1\n-1\n" + repeat("0\n", 32766), std::nullopt,
+               echo_text(32767, listing_of(texts)) + status_line + "\r" + root_at_one,
+               degree_prompt() + coefficient_prompts(32767), 0, file_of(texts));
+}
+
+// Redirected output carries no escape sequence, whatever the terminal type.
+TEST(WholeRunStreams, RedirectedOutputHasNoEscapeSequence)
+{
+    RunResult run = run_program("2\n1\n-3\n2\n", std::nullopt);
+    EXPECT_EQ(run.out.find('\033'), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
+}
+
+TEST(WholeRunTimeForm, AcceptsOnlyTimeTexts)
+{
+    struct Row {
+        const char* text;
+        bool ok;
+    } rows[] = {
+        {"", true},           {"0,01 s", true},    {"2 min ", true},       {"1 h ", true},
+        {"1 h 5,00 s", true}, {"23 h 59 min 59,99 s", true},           {"0,00 s", false},
+        {"0,1 s", false},     {"24 h ", false},    {"60 min ", false},     {"1 h", false},
+        {"-1,00 s", false},   {"1.00 s", false},   {"01 h ", false},       {"0 h ", false},
+        {"0 min 5,00 s", false}, {"1 min 0,00 s", false}, {"1 min 05,00 s", false},
+        {"59,99 s", true},    {"60,00 s", false},  {"1,5 s", false},      {"1,50 s ", false},
+        {"1 h 1 h ", false},  {"2 min 1 h ", false}, {"100,00 s", false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(is_time_text(r.text), r.ok) << '"' << r.text << '"';
+}
+
+} // namespace

@@ -1,0 +1,513 @@
+// The program on a terminal: inside tmux at 80x24, typed key by key or with
+// piped input, checking the screen row by row and the bytes sent to it; and
+// on a pseudo-terminal of our own, which answers the cursor query as each
+// case says, or not at all.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "whole_run.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string shell_quoted(const std::string& text)
+{
+    std::string q = "'";
+    for (char c : text) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+std::string shell(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+bool tmux_present()
+{
+    return system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+// One tmux session on a private server, running one command in a fresh
+// directory; the command's exit status lands in the file "status".
+struct Pane {
+    std::string dir;
+    std::string tmux; // the tmux command line for this server and session
+    std::string target;
+};
+
+Pane pane_start(const std::string& name, const std::string& command)
+{
+    Pane pane;
+    pane.dir = make_run_dir();
+    // A server of its own, its socket in the pane's directory, so that
+    // nothing is left behind once the directory is removed.
+    pane.tmux = "env -u TMUX tmux -u -f /dev/null -S " + shell_quoted(pane.dir + "/tmux");
+    pane.target = name;
+    // The pane stays open after the program so that its screen can be read;
+    // the sleep also ends a session that a failed test left behind.
+    std::string run = command + "; echo $? > status; exec sleep 120";
+    shell(pane.tmux + " start-server \\; set-option -g default-shell /bin/sh \\; new-session -d -s " +
+          name + " -x 80 -y 24 -c " + shell_quoted(pane.dir) + " " + shell_quoted(run));
+    return pane;
+}
+
+// A command that waits for go(), so that recording can start before it runs.
+std::string started_after_go(const std::string& command)
+{
+    return "while [ ! -e go ]; do sleep 0.02; done; " + command;
+}
+
+void go(const Pane& pane)
+{
+    write_file(pane.dir + "/go", "");
+}
+
+void pane_stop(const Pane& pane)
+{
+    shell(pane.tmux + " kill-session -t " + pane.target + " 2>/dev/null");
+    remove_run_dir(pane.dir);
+}
+
+// Stops the pane when the test ends, however it ends.
+std::shared_ptr<const Pane> stop_at_end(const Pane& pane)
+{
+    return std::shared_ptr<const Pane>(&pane, [](const Pane* p) { pane_stop(*p); });
+}
+
+std::vector<std::string> pane_screen(const Pane& pane)
+{
+    std::string text = shell(pane.tmux + " capture-pane -p -N -t " + pane.target);
+    std::vector<std::string> rows;
+    std::istringstream lines(text);
+    for (std::string row; std::getline(lines, row);)
+        rows.push_back(row);
+    return rows;
+}
+
+// The cursor as 1-based column and row.
+std::pair<int, int> pane_cursor(const Pane& pane)
+{
+    std::string text = shell(pane.tmux + " display-message -p -t " + pane.target +
+                             " '#{cursor_x} #{cursor_y}'");
+    int x = -1, y = -1;
+    std::istringstream(text) >> x >> y;
+    return {x + 1, y + 1};
+}
+
+void pane_type(const Pane& pane, const std::string& line)
+{
+    shell(pane.tmux + " send-keys -t " + pane.target + " -l -- " + shell_quoted(line));
+    shell(pane.tmux + " send-keys -t " + pane.target + " Enter");
+}
+
+// Everything the program writes from now on goes to the file "raw".
+void pane_record(const Pane& pane)
+{
+    shell(pane.tmux + " pipe-pane -o -t " + pane.target + " " +
+          shell_quoted("cat > " + shell_quoted(pane.dir + "/raw")));
+}
+
+bool wait_until(const std::function<bool()>& done)
+{
+    auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+bool wait_for_row(const Pane& pane, size_t row, const std::string& text)
+{
+    return wait_until([&] {
+        std::vector<std::string> rows = pane_screen(pane);
+        return rows.size() >= row && rows[row - 1] == text;
+    });
+}
+
+// Waits for the program's exit and gives its status.
+int wait_for_exit(const Pane& pane)
+{
+    std::string path = pane.dir + "/status";
+    if (!wait_until([&] { return file_exists(path) && !read_file(path).empty(); }))
+        return -1;
+    return std::stoi(read_file(path));
+}
+
+// The recorded bytes, which tmux may still be writing when the program has
+// ended: waits until they reach the given length.
+std::string recorded(const Pane& pane, size_t at_least)
+{
+    std::string path = pane.dir + "/raw";
+    wait_until([&] { return file_exists(path) && read_file(path).size() >= at_least; });
+    return read_file(path);
+}
+
+// Waits until the recorded bytes hold the text; true when they do.
+bool recorded_has(const Pane& pane, const std::string& text)
+{
+    std::string path = pane.dir + "/raw";
+    return wait_until([&] { return file_exists(path) && read_file(path).find(text) != std::string::npos; });
+}
+
+// Checks all 24 rows; the row holding "Tempo gasto: " only by its form.
+void expect_screen(const std::vector<std::string>& rows, const std::vector<std::string>& expected)
+{
+    ASSERT_EQ(rows.size(), 24u);
+    ASSERT_EQ(expected.size(), 24u);
+    for (size_t i = 0; i < 24; i++) {
+        bool bad = false;
+        std::string row = mask_time(rows[i], bad);
+        EXPECT_FALSE(bad) << "row " << i + 1 << ": " << rows[i];
+        EXPECT_EQ(row, expected[i]) << "row " << i + 1;
+    }
+}
+
+// The terminal turns each line feed into a carriage return and a line feed.
+std::string on_terminal(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const std::string heading = "Coeficientes do polinômio segundo a ordem decrescente das potências:";
+const std::string report_heading = "RAIZ ENCONTRADA            Parte real        Parte imaginária";
+const std::string dashes(61, '-');
+
+// The report rows of a root at 1 + 0i with both tests 0, time masked.
+std::vector<std::string> root_at_one_rows()
+{
+    return {report_heading,
+            dashes,
+            "      z             1.000000000000000       0.000000000000000",
+            "",
+            "",
+            "Testes:     │p(z)│ = 0.00E+00     │q(1/z)│ = 0.00E+00",
+            "",
+            "Método utilizado: Laguerre",
+            "",
+            "Tempo gasto: ",
+            ""};
+}
+
+std::vector<std::string> screen(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> rows;
+    for (const auto& part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    while (rows.size() < 24)
+        rows.push_back("");
+    return rows;
+}
+
+#define REQUIRE_TMUX()                                                                            \
+    do {                                                                                          \
+        if (!tmux_present())                                                                      \
+            GTEST_SKIP() << "tmux is not installed (make test installs it)";                     \
+    } while (0)
+
+TEST(Terminal, TypedDialogueThenListingAndReport)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("dialogue", shell_quoted(RAIZ_BINARY));
+    auto stop = stop_at_end(pane);
+
+    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    pane_type(pane, "2");
+    ASSERT_TRUE(wait_for_row(pane, 4, "Coeficiente do termo de grau 2 : "));
+    pane_type(pane, "1");
+    ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 1 : "));
+    pane_type(pane, "-3");
+    ASSERT_TRUE(wait_for_row(pane, 6, "Coeficiente do termo de grau 0 : "));
+    expect_screen(pane_screen(pane), screen({{"", "Grau da equaçâo? 2", "",
+                                              "Coeficiente do termo de grau 2 : 1",
+                                              "Coeficiente do termo de grau 1 : -3",
+                                              "Coeficiente do termo de grau 0 : "}}));
+
+    pane_record(pane);
+    pane_type(pane, "2");
+    EXPECT_EQ(wait_for_exit(pane), 0);
+    expect_screen(pane_screen(pane), screen({{"", "Grau de p(x) = 2", "", heading, "", "  1  -3  2", "", ""},
+                                             root_at_one_rows()}));
+    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 20));
+
+    // The screen is cleared, the row asked for, and the status line and the
+    // report both placed at column 1 of row 9.
+    std::string expected = "2\r\n\033[H\033[2J" + on_terminal(echo_text(2, "  1  -3  2")) +
+                           "\033[6n\033[9;1HResolvendo...\033[9;1H" +
+                           on_terminal(report_text("1.000000000000000", "0.000000000000000",
+                                                   "0.00E+00", "0.00E+00", "Laguerre"));
+    bool bad = false;
+    std::string raw = mask_time(recorded(pane, expected.size()), bad);
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(raw, expected);
+}
+
+TEST(Terminal, PipedInputWithOutputOnTheTerminal)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("piped", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    auto stop = stop_at_end(pane);
+    write_file(pane.dir + "/input", "2\n1\n1/3+2/3i\n2.5\n");
+    pane_record(pane);
+    go(pane);
+    EXPECT_EQ(wait_for_exit(pane), 0);
+    expect_screen(pane_screen(pane),
+                  screen({{"", "Grau de p(x) = 2", "", heading, "", "  1  0.3333+0.6667i  2.5000", "", "",
+                           report_heading, dashes,
+                           "      z            -0.132109596558354       1.274313246119938", "", "",
+                           "Testes:     │p(z)│ = 5.67E-16     │q(1/z)│ = 3.46E-16", "",
+                           "Método utilizado: Laguerre", "", "Tempo gasto: ", ""}}));
+    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 20));
+    EXPECT_TRUE(recorded_has(pane, "\033[H\033[2J"));
+    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[9;1HResolvendo...\033[9;1HRAIZ ENCONTRADA"));
+    EXPECT_EQ(read_file(pane.dir + "/ULTIMA.DAT"), "1 0.3333+0.6667i 2.5000 ");
+}
+
+TEST(Terminal, NoRootMessageBelowTheStatusLine)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("noroot", shell_quoted(RAIZ_BINARY));
+    auto stop = stop_at_end(pane);
+    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    for (const char* line : {"2", "100000000000000000000", "100000000000000000000", "100000000000000000000"})
+        pane_type(pane, line);
+    EXPECT_EQ(wait_for_exit(pane), 1);
+    expect_screen(pane_screen(pane),
+                  screen({{"", "Grau de p(x) = 2", "", heading, "",
+                           "  100000000000000000000  100000000000000000000  100000000000000000000", "", "",
+                           "Resolvendo...", "", "Nâo foi possível encontrar uma raiz da equaçâo."}}));
+    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 12));
+}
+
+TEST(Terminal, DivisionStopAfterTheStatusLine)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("division", shell_quoted(RAIZ_BINARY));
+    auto stop = stop_at_end(pane);
+    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    pane_type(pane, "0");
+    pane_type(pane, "5");
+    EXPECT_EQ(wait_for_exit(pane), 1);
+    expect_screen(pane_screen(pane), screen({{"", "Grau de p(x) = 0", "", heading, "", "  5", "", "",
+                                              "Resolvendo...", "", "ERRO: Divisâo por zero."}}));
+}
+
+// 1, -1 and zeros: trimmed to z - 1. The listing holds 25 texts on its
+// first row (76 columns) and 26 on each further row (78 columns).
+std::string zero_padded_input(int rows)
+{
+    int degree = 25 + 26 * (rows - 1) - 1;
+    return std::to_string(degree) + "\n1\n-1\n" + repeat("0\n", degree - 1);
+}
+
+std::vector<std::string> zero_padded_rows(int rows)
+{
+    std::vector<std::string> listing = {"  1  -1" + repeat("  0", 23)};
+    for (int i = 1; i < rows; i++)
+        listing.push_back(repeat("  0", 26));
+    return listing;
+}
+
+TEST(Terminal, StatusLineOnTheBottomRowScrolls)
+{
+    REQUIRE_TMUX();
+    // 16 listing rows (6 to 21), so the status line is on row 24 and the
+    // report's 11 rows scroll the screen up by 11.
+    Pane pane = pane_start("bottom", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    auto stop = stop_at_end(pane);
+    write_file(pane.dir + "/input", zero_padded_input(16));
+    pane_record(pane);
+    go(pane);
+    EXPECT_EQ(wait_for_exit(pane), 0);
+    std::vector<std::string> listing = zero_padded_rows(16);
+    expect_screen(pane_screen(pane),
+                  screen({std::vector<std::string>(listing.begin() + 6, listing.end()), {"", ""},
+                          root_at_one_rows(), {""}}));
+    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
+    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[24;1HResolvendo...\033[24;1HRAIZ ENCONTRADA"));
+}
+
+TEST(Terminal, ReportPastTheBottomScrolls)
+{
+    REQUIRE_TMUX();
+    // 10 listing rows (6 to 15), the status line on row 18; the report ends
+    // on row 29, five rows past the bottom.
+    Pane pane = pane_start("scroll", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    auto stop = stop_at_end(pane);
+    write_file(pane.dir + "/input", zero_padded_input(10));
+    pane_record(pane);
+    go(pane);
+    EXPECT_EQ(wait_for_exit(pane), 0);
+    expect_screen(pane_screen(pane), screen({zero_padded_rows(10), {"", ""}, root_at_one_rows(), {""}}));
+    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
+    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[18;1HResolvendo...\033[18;1HRAIZ ENCONTRADA"));
+}
+
+// The program on a pseudo-terminal whose other end is this test: the input
+// is written there, everything the program writes read back, and the cursor
+// query answered with the given bytes, or left unanswered.
+struct PtyRun {
+    std::string output;
+    int status;
+    double seconds;
+};
+
+PtyRun run_on_pty(const std::string& input, const char* term,
+                  const std::optional<std::string>& answer)
+{
+    PtyRun run{"", -1, 0};
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        abort();
+    std::string slave_name = ptsname(master);
+    winsize size = {24, 80, 0, 0};
+    ioctl(master, TIOCSWINSZ, &size);
+    // No echo and no output processing, so the bytes read back are exactly
+    // the program's; set before the input is written.
+    int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    termios t;
+    tcgetattr(slave, &t);
+    t.c_lflag &= ~(ECHO | ECHONL);
+    t.c_oflag &= ~OPOST;
+    tcsetattr(slave, TCSANOW, &t);
+
+    std::string dir = make_run_dir();
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int tty = open(slave_name.c_str(), O_RDWR);
+        ioctl(tty, TIOCSCTTY, 0);
+        dup2(tty, 0);
+        dup2(tty, 1);
+        dup2(tty, 2);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        if (term == nullptr)
+            unsetenv("TERM");
+        else
+            setenv("TERM", term, 1);
+        execl(RAIZ_BINARY, "raiz", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    if (write(master, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        ADD_FAILURE() << "input not written";
+
+    bool answered = false;
+    auto deadline = start + std::chrono::seconds(20);
+    for (;;) {
+        pollfd pfd = {master, POLLIN, 0};
+        if (poll(&pfd, 1, 100) < 0)
+            break;
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            ADD_FAILURE() << "the run did not end";
+            break;
+        }
+        if (pfd.revents == 0)
+            continue;
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the program's side is closed
+        run.output.append(buffer, static_cast<size_t>(n));
+        if (answer && !answered && run.output.find("\033[6n") != std::string::npos) {
+            answered = true;
+            if (write(master, answer->data(), answer->size()) < 0)
+                ADD_FAILURE() << "answer not written";
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    close(master);
+    remove_run_dir(dir);
+    return run;
+}
+
+const std::string pty_input = "2\n1\n-3\n2\n";
+const std::string dialogue = degree_prompt() + coefficient_prompts(2);
+const std::string report_of_root_at_one =
+    report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
+
+struct PtyCase {
+    const char* name;
+    const char* term; // nullptr: TERM unset
+    std::optional<std::string> answer;
+    std::string output; // time text masked
+};
+
+TEST(TerminalPty, CursorQueryAndItsFallback)
+{
+    const std::string echo = echo_text(2, "  1  -3  2");
+    const std::string with_row = dialogue + "\033[H\033[2J" + echo + "\033[6n\033[9;1HResolvendo...\033[9;1H" +
+                                 report_of_root_at_one;
+    const std::string without_row = dialogue + "\033[H\033[2J" + echo + "\033[6nResolvendo...\r" +
+                                    report_of_root_at_one;
+    const PtyCase cases[] = {
+        {"answered", "xterm", "\033[9;1R", with_row},
+        {"TERM unset counts as a terminal", nullptr, "\033[9;1R", with_row},
+        {"no answer", "xterm", std::nullopt, without_row},
+        {"three numbers", "xterm", "\033[9;1;1R", without_row},
+        {"key typed ahead of the reply", "xterm", "x\033[9;1R", without_row},
+        {"row beyond the screen", "xterm", "\033[30;1R", without_row},
+        {"reply that never ends", "xterm", "\033[" + std::string(40, '9'), without_row},
+        {"dumb terminal", "dumb", "\033[9;1R", dialogue + echo + "Resolvendo...\r" + report_of_root_at_one},
+    };
+    for (const PtyCase& c : cases) {
+        PtyRun run = run_on_pty(pty_input, c.term, c.answer);
+        bool bad = false;
+        EXPECT_EQ(mask_time(run.output, bad), c.output) << c.name;
+        EXPECT_FALSE(bad) << c.name;
+        EXPECT_EQ(run.status, 0) << c.name;
+    }
+}
+
+TEST(TerminalPty, SilentTerminalCostsHalfASecondAtMost)
+{
+    PtyRun run = run_on_pty(pty_input, "xterm", std::nullopt);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GE(run.seconds, 0.45);
+    EXPECT_LT(run.seconds, 5.0);
+}
+
+} // namespace
