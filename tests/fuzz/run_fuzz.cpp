@@ -7,7 +7,7 @@
 // signal, a sanitizer finding, another status or message, a hang) aborts.
 
 #include <sanitizer/common_interface_defs.h>
-#include <sanitizer/lsan_interface.h>
+#include <sanitizer/allocator_interface.h>
 
 #include <cctype>
 #include <cerrno>
@@ -90,13 +90,17 @@ void on_trap(int sig, siginfo_t* info, void* context)
     program_trap.sa_sigaction(sig, info, context);
 }
 
+// The sanitizer's count of storage in use when the run began.
+size_t storage_at_start = 0;
+
 // Every exit of the child passes here, ahead of the fuzzer's own exit hook,
 // which would take any exit inside a run for a failure. A run that reaches
-// its report has released all its storage.
+// its report has released all its storage (a leak check proper costs more
+// than the run itself, and the count is stricter still).
 void end_child(int status, void*)
 {
     fflush(nullptr);
-    if (status == 0 && __lsan_do_recoverable_leak_check() != 0)
+    if (status == 0 && __sanitizer_get_current_allocated_bytes() != storage_at_start)
         status = leak_status;
     save_coverage();
     _exit(status);
@@ -122,6 +126,10 @@ void end_child(int status, void*)
     sigemptyset(&hook.sa_mask);
     sigaction(SIGFPE, &hook, &program_trap);
     console_setup();
+    // Standard input's buffer would be the one block the run keeps.
+    static char input_buffer[BUFSIZ];
+    setvbuf(stdin, input_buffer, _IOFBF, sizeof input_buffer);
+    storage_at_start = __sanitizer_get_current_allocated_bytes();
     exit(raiz_run());
 }
 
@@ -421,18 +429,9 @@ int open_memory_file(const char* name)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     check_masked_environment();
-    // The fuzzer watches its memory from a thread of its own, which a forked
-    // child lacks; the child's leak check needs every thread it knows of to
-    // be there, so the watch is left off (the flag comes last and wins).
-    static std::vector<char*> args(*argv, *argv + *argc);
-    static char no_watch[] = "-rss_limit_mb=0";
-    args.push_back(no_watch);
-    args.push_back(nullptr);
-    *argv = args.data();
-    (*argc)++;
     std::string pattern = (std::filesystem::temp_directory_path() / "raiz-run-fuzz-XXXXXX").string();
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "mkdtemp: %s", strerror(errno));
     run_dir = pattern;
