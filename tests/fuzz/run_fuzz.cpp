@@ -1,0 +1,497 @@
+// The whole input path: any bytes as standard input drive the dialogue, the
+// save and listing, and the search, as one run of the program in a forked
+// child under the program's own traps. The parent foretells the dialogue
+// from the same bytes: the prompts, which stop ends it (if one does), the
+// coefficient file and the listing. After the listing a run ends with its
+// report or with one of the stops the search can bring; anything else (a
+// signal, a sanitizer finding, another status or message, a hang) aborts.
+
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/allocator_interface.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "check.hpp"
+#include "counters.hpp"
+#include "driver/run.hpp"
+#include "platform/console.hpp"
+#include "platform/fpenv.hpp"
+#include "text/format.hpp"
+#include "text/parse.hpp"
+
+namespace {
+
+// Degrees up to this keep a run to milliseconds; larger ones are skipped.
+constexpr int degree_cap = 10;
+// A run of a small degree takes milliseconds; one that takes this long hangs.
+constexpr unsigned run_seconds = 10;
+// Statuses of the child that are not the program's own.
+constexpr int leak_status = 71;
+constexpr int setup_status = 72;
+
+constexpr int listing_width = 78;
+constexpr int16_t precision = 4;
+constexpr size_t line_length = 100;
+
+const char* const degree_prompt = "\nGrau da equaçâo? ";
+const char* const coefficient_prompt = "Coeficiente do termo de grau %d : ";
+const char* const memory_stop = "\n\n\aERRO: Nâo há memória suficiente.\n";
+const char* const division_stop = "\n\n\aERRO: Divisâo por zero.\n";
+const char* const no_root_stop = "\a\n\nNâo foi possível encontrar uma raiz da equaçâo.\n";
+// The driver's own stops for what the dialogue leaves open.
+const char* const invalid_degree_stop = "\n\n\aERRO: Grau inválido.\n";
+const char* const input_ended_stop = "\n\n\aERRO: Fim inesperado da entrada.\n";
+const char* const report_heading = "RAIZ ENCONTRADA            Parte real        Parte imaginária\n"
+                                   "-------------------------------------------------------------\n"
+                                   "      z       ";
+
+std::string trap_stop(const char* kind)
+{
+    return std::string("Floating point error: ") + kind + ".\n";
+}
+
+std::string run_dir;
+int in_fd = -1;
+int out_fd = -1;
+int err_fd = -1;
+uint8_t* shared_counters = nullptr;
+size_t counter_count = 0;
+struct sigaction program_trap;
+
+void save_coverage()
+{
+    if (counter_count > 0)
+        counters_save(shared_counters);
+}
+
+void merge_coverage()
+{
+    if (counter_count > 0)
+        counters_merge(shared_counters);
+}
+
+// The program's trap handler ends the child at once; the coverage goes first.
+void on_trap(int sig, siginfo_t* info, void* context)
+{
+    save_coverage();
+    program_trap.sa_sigaction(sig, info, context);
+}
+
+// The sanitizer's count of storage in use when the run began.
+size_t storage_at_start = 0;
+
+// Every exit of the child passes here, ahead of the fuzzer's own exit hook,
+// which would take any exit inside a run for a failure. A run that reaches
+// its report has released all its storage (a leak check proper costs more
+// than the run itself, and the count is stricter still).
+void end_child(int status, void*)
+{
+    fflush(nullptr);
+    if (status == 0 && __sanitizer_get_current_allocated_bytes() != storage_at_start)
+        status = leak_status;
+    save_coverage();
+    _exit(status);
+}
+
+[[noreturn]] void run_child()
+{
+    __sanitizer_set_death_callback(nullptr);
+    signal(SIGALRM, SIG_DFL);
+    if (dup2(in_fd, STDIN_FILENO) < 0 || dup2(out_fd, STDOUT_FILENO) < 0 ||
+        dup2(err_fd, STDERR_FILENO) < 0 || chdir(run_dir.c_str()) != 0)
+        _exit(setup_status);
+    clearerr(stdin);
+    on_exit(end_child, nullptr);
+    alarm(run_seconds);
+
+    // As the program's main does.
+    fp_setup();
+    struct sigaction hook;
+    memset(&hook, 0, sizeof hook);
+    hook.sa_sigaction = on_trap;
+    hook.sa_flags = SA_SIGINFO;
+    sigemptyset(&hook.sa_mask);
+    sigaction(SIGFPE, &hook, &program_trap);
+    console_setup();
+    // Standard input's buffer would be the one block the run keeps.
+    static char input_buffer[BUFSIZ];
+    setvbuf(stdin, input_buffer, _IOFBF, sizeof input_buffer);
+    storage_at_start = __sanitizer_get_current_allocated_bytes();
+    exit(raiz_run());
+}
+
+void reset(int fd)
+{
+    FUZZ_CHECK(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0, "reset: %s", strerror(errno));
+}
+
+std::string read_back(int fd)
+{
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    lseek(fd, 0, SEEK_SET);
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+// What the dialogue does with the bytes, found as the program reads them.
+struct Dialogue {
+    enum End { invalid_degree, negative_degree, input_ended, trap, complete } end;
+    int degree;
+    std::string prompts;      // everything the dialogue writes to stderr
+    std::vector<Complex> coef; // highest power first
+    int trap_flags;
+};
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The degree as "%d" reads it; false when no integer stands there or it lies
+// outside 16 bits. at is left right after the last digit.
+bool scan_degree(const std::string& in, size_t& at, int& degree)
+{
+    while (at < in.size() && is_space(in[at]))
+        at++;
+    bool negative = false;
+    if (at < in.size() && (in[at] == '+' || in[at] == '-'))
+        negative = in[at++] == '-';
+    size_t first = at;
+    long magnitude = 0;
+    while (at < in.size() && in[at] >= '0' && in[at] <= '9') {
+        if (magnitude <= 32768)
+            magnitude = magnitude * 10 + (in[at] - '0');
+        at++;
+    }
+    long value = negative ? -magnitude : magnitude;
+    if (at == first || value < -32768 || value > 32767)
+        return false;
+    degree = static_cast<int>(value);
+    return true;
+}
+
+// One line without its line end, cut to 100 characters; false when the input
+// ended before any character of it.
+bool scan_line(const std::string& in, size_t& at, std::string& line)
+{
+    if (at >= in.size())
+        return false;
+    size_t end = in.find('\n', at);
+    size_t stop = end == std::string::npos ? in.size() : end;
+    line = in.substr(at, std::min(stop - at, line_length));
+    at = end == std::string::npos ? in.size() : end + 1;
+    return true;
+}
+
+Dialogue foretell(const std::string& in)
+{
+    Dialogue d = {Dialogue::complete, 0, degree_prompt, {}, 0};
+    size_t at = 0;
+    if (!scan_degree(in, at, d.degree)) {
+        d.end = Dialogue::invalid_degree;
+        return d;
+    }
+    if (d.degree < 0) {
+        d.end = Dialogue::negative_degree;
+        return d;
+    }
+    d.prompts += "\n";
+    std::string line;
+    for (int i = d.degree; i >= 0; i--) {
+        char prompt[64];
+        snprintf(prompt, sizeof prompt, coefficient_prompt, i);
+        d.prompts += prompt;
+        if ((i == d.degree && !scan_line(in, at, line)) || !scan_line(in, at, line)) {
+            d.end = Dialogue::input_ended;
+            return d;
+        }
+        // The reader sees the line as a C string, so up to a zero byte.
+        take_trapped_flags();
+        d.coef.push_back(complex_parse(line.c_str()));
+        d.trap_flags = take_trapped_flags();
+        if (d.trap_flags != 0) {
+            d.end = Dialogue::trap;
+            return d;
+        }
+    }
+    return d;
+}
+
+std::string text_of(Complex z)
+{
+    char text[complex_text_size];
+    complex_format(z, text, precision);
+    return text;
+}
+
+std::string expected_file(const Dialogue& d)
+{
+    std::string file;
+    for (const Complex& z : d.coef)
+        file += text_of(z) + " ";
+    return file;
+}
+
+std::string expected_echo(const Dialogue& d)
+{
+    char head[64];
+    snprintf(head, sizeof head, "\nGrau de p(x) = %d\n\n", d.degree);
+    std::string out = std::string(head) +
+                      "Coeficientes do polinômio segundo a ordem decrescente das potências:\n\n";
+    int col = 0;
+    for (const Complex& z : d.coef) {
+        std::string t = text_of(z);
+        int n = static_cast<int>(t.size());
+        col += n + 2;
+        if (col > listing_width) {
+            out += "\n  " + t;
+            col = n + 2;
+        } else {
+            out += "  " + t;
+        }
+    }
+    // No screen: the status line goes where the cursor stands.
+    return out + "\n\n\nResolvendo...";
+}
+
+bool starts_with(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Takes a literal at the cursor.
+bool take(const std::string& text, size_t& at, const std::string& literal)
+{
+    if (text.compare(at, literal.size(), literal) != 0)
+        return false;
+    at += literal.size();
+    return true;
+}
+
+// A "%23.15Lf" field: blanks, an optional "-", digits, "." and 15 decimals,
+// 23 characters unless the number needs more.
+bool take_fixed(const std::string& text, size_t& at)
+{
+    size_t from = at;
+    while (at < text.size() && text[at] == ' ')
+        at++;
+    bool blanks = at > from;
+    if (at < text.size() && text[at] == '-')
+        at++;
+    size_t digits = at;
+    while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])))
+        at++;
+    if (at == digits || !take(text, at, "."))
+        return false;
+    for (int k = 0; k < 15; k++, at++)
+        if (at >= text.size() || !isdigit(static_cast<unsigned char>(text[at])))
+            return false;
+    return at - from == 23 || (!blanks && at - from > 23);
+}
+
+// A "%7.2LE" field of a modulus: d.ddE+dd or more exponent digits.
+bool take_exponent(const std::string& text, size_t& at)
+{
+    static const char form[] = "0.00E+";
+    for (size_t k = 0; form[k] != 0; k++, at++) {
+        if (at >= text.size())
+            return false;
+        bool digit = isdigit(static_cast<unsigned char>(text[at]));
+        if (form[k] == '0' ? !digit : text[at] != form[k] && !(form[k] == '+' && text[at] == '-'))
+            return false;
+    }
+    size_t digits = at;
+    while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])))
+        at++;
+    return at - digits >= 2;
+}
+
+// The report that follows "Resolvendo...", in its fixed layout.
+bool is_report(const std::string& rest)
+{
+    size_t at = 0;
+    take(rest, at, "\r");
+    if (!take(rest, at, report_heading) || !take_fixed(rest, at) || !take(rest, at, " ") ||
+        !take_fixed(rest, at) || !take(rest, at, "\n\n\nTestes:     │p(z)│ = ") ||
+        !take_exponent(rest, at) || !take(rest, at, "     │q(1/z)│ = ") || !take_exponent(rest, at) ||
+        !take(rest, at, "\n\nMétodo utilizado: "))
+        return false;
+    if (!take(rest, at, "Laguerre") && !take(rest, at, "Muller"))
+        return false;
+    if (!take(rest, at, "\n\nTempo gasto: "))
+        return false;
+    size_t end = rest.find('\n', at);
+    return end != std::string::npos && end - at < 20 && rest.compare(end, std::string::npos, "\n\n") == 0;
+}
+
+struct Run {
+    int status; // exit status, or -signal
+    std::string out, err, file;
+    bool has_file;
+};
+
+void dump(const Run& r, const std::string& in)
+{
+    fprintf(stderr, "input (%zu bytes):\n%s\n-- status %d\n-- stdout:\n%s\n-- stderr:\n%s\n", in.size(),
+            in.c_str(), r.status, r.out.c_str(), r.err.c_str());
+}
+
+#define RUN_CHECK(cond, what)                                                                      \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            dump(run, in);                                                                         \
+        FUZZ_CHECK(cond, "%s", what);                                                              \
+    } while (0)
+
+void check_dialogue_stop(const Run& run, const std::string& in, const std::string& message)
+{
+    RUN_CHECK(run.status == 1, "a stop in the dialogue ends with status 1");
+    RUN_CHECK(run.err == message, "the dialogue's prompts, then the stop");
+    RUN_CHECK(run.out.empty(), "nothing on standard output before the echo");
+    RUN_CHECK(!run.has_file, "no coefficient file before the echo");
+}
+
+void check_run(const Dialogue& d, const Run& run, const std::string& in)
+{
+    RUN_CHECK(run.status != setup_status, "the child could not be set up");
+    RUN_CHECK(run.status != leak_status, "a run with a report left storage behind");
+    RUN_CHECK(run.status == 0 || run.status == 1, "a run ends with status 0 or 1, by exit");
+    switch (d.end) {
+    case Dialogue::invalid_degree:
+        return check_dialogue_stop(run, in, d.prompts + invalid_degree_stop);
+    case Dialogue::negative_degree:
+        return check_dialogue_stop(run, in, d.prompts + memory_stop);
+    case Dialogue::input_ended:
+        return check_dialogue_stop(run, in, d.prompts + input_ended_stop);
+    case Dialogue::trap: {
+        // A line can raise both; the stop names the first, whichever it was.
+        std::string divide = d.prompts + trap_stop("Divide by 0");
+        std::string domain = d.prompts + trap_stop("Domain");
+        bool both = (d.trap_flags & FE_DIVBYZERO) && (d.trap_flags & FE_INVALID);
+        if (both)
+            return check_dialogue_stop(run, in, run.err == divide ? divide : domain);
+        return check_dialogue_stop(run, in, d.trap_flags & FE_DIVBYZERO ? divide : domain);
+    }
+    case Dialogue::complete:
+        break;
+    }
+
+    RUN_CHECK(run.has_file && run.file == expected_file(d), "the coefficient file holds the texts");
+    std::string echo = expected_echo(d);
+    RUN_CHECK(starts_with(run.out, echo), "the degree and the listing, then the status line");
+    std::string rest = run.out.substr(echo.size());
+    if (run.status == 0) {
+        RUN_CHECK(run.err == d.prompts, "a run with a report writes only prompts to stderr");
+        RUN_CHECK(is_report(rest), "the report");
+        return;
+    }
+    if (rest == no_root_stop) {
+        RUN_CHECK(run.err == d.prompts, "no root: the message on standard output only");
+        return;
+    }
+    RUN_CHECK(rest.empty(), "a stop in the search writes nothing more on standard output");
+    const std::string stops[] = {division_stop, trap_stop("Divide by 0"), trap_stop("Domain"),
+                                 trap_stop("Overflow")};
+    bool known = false;
+    for (const std::string& s : stops)
+        known = known || run.err == d.prompts + s;
+    RUN_CHECK(known, "the search ends with a stop it can bring");
+}
+
+void remove_run_dir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(run_dir, ignored);
+}
+
+int open_memory_file(const char* name)
+{
+    int fd = memfd_create(name, 0);
+    FUZZ_CHECK(fd >= 0, "memfd_create: %s", strerror(errno));
+    return fd;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    check_masked_environment();
+    std::string pattern = (std::filesystem::temp_directory_path() / "raiz-run-fuzz-XXXXXX").string();
+    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "mkdtemp: %s", strerror(errno));
+    run_dir = pattern;
+    atexit(remove_run_dir);
+    // Read the time zone once here, not in every child that reads the clock.
+    tzset();
+    in_fd = open_memory_file("stdin");
+    out_fd = open_memory_file("stdout");
+    err_fd = open_memory_file("stderr");
+
+    counter_count = counters_size();
+    if (counter_count > 0) {
+        void* m = mmap(nullptr, counter_count, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        FUZZ_CHECK(m != MAP_FAILED, "mmap: %s", strerror(errno));
+        shared_counters = static_cast<uint8_t*>(m);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string in(reinterpret_cast<const char*>(data), size);
+    size_t at = 0;
+    int degree = 0;
+    if (scan_degree(in, at, degree) && degree > degree_cap)
+        return -1;
+    Dialogue d = foretell(in);
+
+    reset(in_fd);
+    reset(out_fd);
+    reset(err_fd);
+    FUZZ_CHECK(write(in_fd, data, size) == static_cast<ssize_t>(size), "write: %s", strerror(errno));
+    lseek(in_fd, 0, SEEK_SET);
+    std::string file = run_dir + "/ULTIMA.DAT";
+    unlink(file.c_str());
+    if (counter_count > 0)
+        memset(shared_counters, 0, counter_count);
+
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    FUZZ_CHECK(pid >= 0, "fork: %s", strerror(errno));
+    if (pid == 0)
+        run_child();
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0)
+        FUZZ_CHECK(errno == EINTR, "waitpid: %s", strerror(errno));
+    merge_coverage();
+
+    Run run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
+    run.out = read_back(out_fd);
+    run.err = read_back(err_fd);
+    FILE* f = fopen(file.c_str(), "rb");
+    run.has_file = f != nullptr;
+    if (f != nullptr) {
+        int fd = fileno(f);
+        run.file = read_back(fd);
+        fclose(f);
+    }
+    check_run(d, run, in);
+    return 0;
+}

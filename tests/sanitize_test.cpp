@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "child.hpp"
+
+// Only the sanitized build has something to show here: that a sanitizer
+// finding can never pass for one of the program's stops, which end with 1.
+#if defined(__SANITIZE_ADDRESS__)
+
+namespace {
+
+constexpr int finding_status = 70;
+
+struct FindingCase {
+    const char* name;
+    void (*body)();
+    const char* report;
+};
+
+size_t opaque_size(size_t n)
+{
+    volatile size_t v = n;
+    return v;
+}
+
+int opaque_int(int n)
+{
+    volatile int v = n;
+    return v;
+}
+
+TEST(Sanitizers, FindingsEndWithTheirOwnStatus)
+{
+    const FindingCase cases[] = {
+        {"read past a block",
+         [] {
+             char* volatile block = static_cast<char*>(calloc(opaque_size(4), 1));
+             volatile char c = block[opaque_size(4)];
+             (void)c;
+         },
+         "heap-buffer-overflow"},
+        {"use after free",
+         [] {
+             char* volatile block = static_cast<char*>(calloc(opaque_size(4), 1));
+             free(block);
+             volatile char c = block[opaque_size(0)];
+             (void)c;
+         },
+         "heap-use-after-free"},
+        {"signed overflow",
+         [] {
+             volatile int r = opaque_int(INT_MAX) + opaque_int(1);
+             (void)r;
+         },
+         "signed integer overflow"},
+    };
+    for (const FindingCase& c : cases) {
+        ChildResult r = run_in_child(c.body);
+        EXPECT_EQ(r.status, finding_status) << c.name;
+        EXPECT_NE(r.err.find(c.report), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+} // namespace
+
+#endif
