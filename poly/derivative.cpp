@@ -3,10 +3,10 @@
 
 namespace {
 
-// Element k of the derivative of order s (1 or 2) of the polynomial in a:
-// (k+1) a_(k+1), or (k+1)(k+2) a_(k+2), the integer factor converted exactly
-// and applied to each part. (k+1)(k+2) is at most 32767 * 32768: exact in
-// 64 bits.
+// Element k of the derivative of order s (1 or 2) of the polynomial whose
+// coefficients are in a: (k+1) a_(k+1), or (k+1)(k+2) a_(k+2), the integer
+// factor converted exactly and applied to each part. (k+1)(k+2) is at most
+// 32767 * 32768: exact in 64 bits.
 template <int s>
 Complex derivative_element(const Complex* a, int32_t k)
 {
@@ -18,43 +18,11 @@ Complex derivative_element(const Complex* a, int32_t k)
     return {f * a[k + s].re, f * a[k + s].im};
 }
 
-// The derivative of order s of poly at z, by its degree m = n - s: division
-// for m > 1, the linear form D_1*z + D_0 (D_0 first in the sum) for m = 1,
-// D_0 for m = 0, and (0, 0) when the degree is too small. D receives the
-// copy of all n + 1 coefficients and the derivative's elements are formed
-// from it. For m > 1 the copy is made within the division's sweep: element
-// j + s just before D_j = f(j) D_(j+s) is formed from it, the s lowest after
-// the sweep. The same copy, products and steps as copying, forming all the
-// elements and dividing one after the other, in one pass over the storage.
-template <int s>
-Complex eval_derivative(Polynomial poly, Complex z, Polynomial& d, Polynomial& w)
-{
-    int32_t m = poly.degree - s;
-    const Complex* a = poly.coef;
-    Complex* dc = d.coef;
-    if (m > 1) {
-        auto copied_element = [a, dc](int32_t j) {
-            dc[j + s] = a[j + s];
-            return derivative_element<s>(dc, j);
-        };
-        w.degree = static_cast<int16_t>(m - 1);
-        Complex value = horner_divide(m, copied_element, z, w.coef);
-        for (int32_t k = s - 1; k >= 0; k--)
-            dc[k] = a[k];
-        d.degree = poly.degree;
-        return value;
-    }
-    poly_copy(d, poly);
-    auto element = [dc](int32_t j) { return derivative_element<s>(dc, j); };
-    if (m == 1)
-        return complex_add(element(0), complex_mul(element(1), z));
-    if (m == 0)
-        return element(0);
-    return {0.0L, 0.0L};
-}
-
-// Obtains W and D, evaluates and releases both: the arrays are obtained even
-// when the degree is too small.
+// The derivative of order s of poly at z. W and D are obtained, even when the
+// degree is too small, and all n + 1 coefficients are copied into D. The
+// copy is made as the evaluation reaches each element: a_(k+s) is copied
+// just before the derivative's element k is formed from it, so the storage
+// is swept once rather than three times; the s lowest are copied at the end.
 template <int s>
 Complex derivative_value(Polynomial poly, Complex z)
 {
@@ -62,7 +30,26 @@ Complex derivative_value(Polynomial poly, Complex z)
     Polynomial d = {poly.degree, nullptr};
     poly_alloc(w);
     poly_alloc(d);
-    Complex result = eval_derivative<s>(poly, z, d, w);
+
+    const Complex* a = poly.coef;
+    Complex* dc = d.coef;
+    auto element = [a, dc](int32_t k) {
+        dc[k + s] = a[k + s];
+        return derivative_element<s>(dc, k);
+    };
+    // The derivative's degree m picks the evaluation: division for m > 1,
+    // the linear form D_1*z + D_0 (D_0 first in the sum) for m = 1, D_0 for m = 0.
+    int32_t m = poly.degree - s;
+    Complex result = {0.0L, 0.0L};
+    if (m > 1)
+        result = horner_divide(m, element, z, w.coef);
+    else if (m == 1)
+        result = complex_add(element(0), complex_mul(element(1), z));
+    else if (m == 0)
+        result = element(0);
+    for (int32_t k = 0; k < s && k <= poly.degree; k++)
+        dc[k] = a[k];
+
     poly_free(w);
     poly_free(d);
     return result;

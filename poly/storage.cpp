@@ -2,35 +2,14 @@
 #include "platform/fatal.hpp"
 
 #include <cstdlib>
-#include <malloc.h>
 
 void poly_out_of_memory()
 {
     fatal_stop(stderr, "\n\n\aERRO: Nâo há memória suficiente.\n");
 }
 
-namespace {
-
-// The work arrays of evaluation and derivative values (up to 1 MiB each) are
-// obtained and released several times in every pass of a root finder. By
-// default the allocator hands blocks of that size back to the system at each
-// release, and the next pass pays a page fault for every page again; kept in
-// the heap they are reused. The peak is the same: only what is in use at once.
-constexpr int kept_storage_bytes = 32 << 20;
-
-bool keep_released_storage()
-{
-    mallopt(M_MMAP_THRESHOLD, kept_storage_bytes);
-    mallopt(M_TRIM_THRESHOLD, kept_storage_bytes);
-    return true;
-}
-
-} // namespace
-
 void poly_alloc(Polynomial& poly)
 {
-    static const bool kept = keep_released_storage();
-    (void)kept;
     // Computed in int32: degree + 1 is 32768 at most, and the byte count
     // (32768 * 32) fits size_t with room to spare.
     int32_t count = int32_t{poly.degree} + 1;

@@ -31,6 +31,7 @@
 
 #include "largest_run.hpp"
 #include "platform/fpenv.hpp"
+#include "platform/memory.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "roots/laguerre.hpp"
@@ -362,6 +363,8 @@ void register_benchmarks()
 
 int main(int argc, char** argv)
 {
+    // As the program does: released work arrays stay in the heap.
+    memory_setup();
     if (!check_what_is_measured())
         return 1;
     register_benchmarks();
