@@ -8,7 +8,7 @@
 // process at once with "Floating point error: <kind>.\n" and status 1.
 void fp_setup();
 
-// Library code outside the specified arithmetic (decimal conversion,
+// Library code outside the program's own arithmetic (decimal conversion,
 // formatting) may raise exceptions on purpose; run it between these two.
 void fp_hold(fenv_t* saved);
 void fp_restore(const fenv_t* saved);
