@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "child.hpp"
 #include "platform/fpenv.hpp"
 #include "text/parse.hpp"
 
@@ -81,48 +81,14 @@ void check_value(const std::string& text, Complex z)
     }
 }
 
-std::string read_all(int fd)
-{
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    close(fd);
-    return out;
-}
-
-struct ChildResult {
-    int status;
-    std::string err;
-    std::string value; // the bytes of the Complex, when it returned
-};
-
 // A fraction may divide by zero, which ends the process: such texts are read
-// in a child, which sends back its value or dies with the stop.
+// in a child, which writes back the bytes of its value or dies with the stop.
 ChildResult parse_in_child(const char* text)
 {
-    int err_pipe[2];
-    int value_pipe[2];
-    if (pipe(err_pipe) != 0 || pipe(value_pipe) != 0)
-        return {-1, "", ""};
-    fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(err_pipe[1], STDERR_FILENO);
-        close(err_pipe[0]);
-        close(value_pipe[0]);
+    return run_in_child([text] {
         Complex z = complex_parse(text);
-        ssize_t sent = write(value_pipe[1], &z, sizeof z);
-        _exit(sent == static_cast<ssize_t>(sizeof z) ? 0 : 2);
-    }
-    close(err_pipe[1]);
-    close(value_pipe[1]);
-    ChildResult r;
-    r.err = read_all(err_pipe[0]);
-    r.value = read_all(value_pipe[0]);
-    waitpid(pid, &r.status, 0);
-    return r;
+        fwrite(&z, sizeof z, 1, stdout);
+    });
 }
 
 TEST(ComplexParseFuzz, EveryByteStringGivesAValueOrADefinedStop)
@@ -143,17 +109,17 @@ TEST(ComplexParseFuzz, EveryByteStringGivesAValueOrADefinedStop)
             continue;
         }
         ChildResult r = parse_in_child(at);
-        ASSERT_TRUE(WIFEXITED(r.status)) << "killed by signal " << WTERMSIG(r.status);
-        if (WEXITSTATUS(r.status) == 0) {
-            ASSERT_EQ(r.value.size(), sizeof(Complex));
+        ASSERT_NE(r.status, -1) << "killed by a signal";
+        if (r.status == 0) {
+            ASSERT_EQ(r.out.size(), sizeof(Complex));
             EXPECT_EQ(r.err, "");
             Complex z;
-            memcpy(&z, r.value.data(), sizeof z);
+            memcpy(&z, r.out.data(), sizeof z);
             check_value(text, z);
             values++;
         } else {
-            EXPECT_EQ(WEXITSTATUS(r.status), 1);
-            EXPECT_EQ(r.value, "");
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
             EXPECT_TRUE(r.err == divide_stop || r.err == domain_stop) << r.err;
             divide_stops += r.err == divide_stop;
             domain_stops += r.err == domain_stop;
