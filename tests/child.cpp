@@ -38,7 +38,11 @@ ChildResult run_in_child(const std::function<void()>& body)
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
         body();
-        exit(0);
+        // _exit: the exit-time work of a sanitized build (a leak scan of the
+        // whole heap the parent built up) would cost more than the body.
+        fflush(stdout);
+        fflush(stderr);
+        _exit(0);
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);

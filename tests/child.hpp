@@ -12,5 +12,5 @@ struct ChildResult {
 };
 
 // Runs body in a child process with stdout and stderr captured. If body
-// returns, the child exits with status 0.
+// returns, the child flushes both streams and exits with status 0.
 ChildResult run_in_child(const std::function<void()>& body);
