@@ -1,4 +1,5 @@
 #include "platform/console.hpp"
+#include "platform/fdwrite.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,20 +25,6 @@ long ms_since(const timespec& start)
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
-bool write_all(int fd, const char* text, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = write(fd, text, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        text += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
 }
 
 // Reads up to the reply's final "R", the buffer's end or the deadline.
@@ -71,7 +58,7 @@ size_t read_reply(int fd, char* reply)
 int16_t ask_row(int fd)
 {
     static const char query[] = "\033[6n";
-    if (!write_all(fd, query, sizeof query - 1))
+    if (!fd_write_all(fd, query, sizeof query - 1))
         return 0;
     char reply[reply_size];
     size_t n = read_reply(fd, reply);

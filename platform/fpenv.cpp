@@ -1,4 +1,5 @@
 #include "platform/fpenv.hpp"
+#include "platform/fdwrite.hpp"
 
 #include <cfloat>
 #include <climits>
@@ -22,14 +23,7 @@ constexpr unsigned short x87_control = 0x037F & ~(0x01 | 0x04 | 0x08);
 
 void write_all(const char* text)
 {
-    size_t n = strlen(text);
-    while (n > 0) {
-        ssize_t w = write(STDERR_FILENO, text, n);
-        if (w <= 0)
-            return;
-        text += w;
-        n -= static_cast<size_t>(w);
-    }
+    fd_write_all(STDERR_FILENO, text, strlen(text));
 }
 
 // Async-signal-safe: only strlen, write and _exit.

@@ -116,36 +116,14 @@ int16_t degree_of(const benchmark::State& state)
     return static_cast<int16_t>(state.range(0));
 }
 
-void bm_bare_horner(benchmark::State& state)
+// One evaluation of the polynomial of the benchmark's degree per iteration.
+template <Complex (*eval)(Polynomial, Complex)>
+void bm_eval(benchmark::State& state)
 {
     ProgramFpEnv env;
     Polynomial p = polynomial_of_degree(degree_of(state));
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare_horner(p, inside));
-}
-
-void bm_poly_eval(benchmark::State& state)
-{
-    ProgramFpEnv env;
-    Polynomial p = polynomial_of_degree(degree_of(state));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(poly_eval(p, inside));
-}
-
-void bm_poly_eval_d1(benchmark::State& state)
-{
-    ProgramFpEnv env;
-    Polynomial p = polynomial_of_degree(degree_of(state));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(poly_eval_d1(p, inside));
-}
-
-void bm_poly_eval_d2(benchmark::State& state)
-{
-    ProgramFpEnv env;
-    Polynomial p = polynomial_of_degree(degree_of(state));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(poly_eval_d2(p, inside));
+        benchmark::DoNotOptimize(eval(p, inside));
 }
 
 // Passes in the difference of each pair of calls: Laguerre keeps stepping at
@@ -336,10 +314,10 @@ void register_benchmarks()
         bool timed_by_hand;
     };
     const Entry entries[] = {
-        {"bare_horner", bm_bare_horner, false},
-        {"poly_eval", bm_poly_eval, false},
-        {"poly_eval_d1", bm_poly_eval_d1, false},
-        {"poly_eval_d2", bm_poly_eval_d2, false},
+        {"bare_horner", bm_eval<bare_horner>, false},
+        {"poly_eval", bm_eval<poly_eval>, false},
+        {"poly_eval_d1", bm_eval<poly_eval_d1>, false},
+        {"poly_eval_d2", bm_eval<poly_eval_d2>, false},
         {"laguerre_pass", bm_laguerre_pass, true},
         {"muller_pass", bm_muller_pass, true},
     };

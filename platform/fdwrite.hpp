@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstddef>
+
+// Writes all n bytes to fd with write(2) alone, retrying after a signal;
+// false when the descriptor refuses them. Async-signal-safe.
+bool fd_write_all(int fd, const char* text, size_t n);
