@@ -2,7 +2,7 @@
 
 Complex complex_product(int16_t n, const Complex c[])
 {
-    Complex acc = {1.0L, 0.0L};
+    Complex acc = {real_one, real_zero};
     for (int16_t i = 0; i < n; i++)
         acc = {acc.re * c[i].re - acc.im * c[i].im, acc.re * c[i].im + acc.im * c[i].re};
     return acc;
@@ -10,7 +10,7 @@ Complex complex_product(int16_t n, const Complex c[])
 
 Complex complex_sum(int16_t n, const Complex c[])
 {
-    Complex acc = {0.0L, 0.0L};
+    Complex acc = {real_zero, real_zero};
     for (int16_t i = 0; i < n; i++) {
         acc.re = acc.re + c[i].re;
         acc.im = acc.im + c[i].im;

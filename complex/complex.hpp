@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/real.hpp"
+
 struct Complex {
-    long double re, im;
+    Real re, im;
 };
 
 // Each formula is one rounding per product and per sum, in the operand order
@@ -34,15 +36,15 @@ inline Complex complex_neg(Complex a)
 inline Complex complex_square(Complex a)
 {
     // 2*re is formed first, then multiplied by im.
-    return {a.re * a.re - a.im * a.im, (2.0L * a.re) * a.im};
+    return {a.re * a.re - a.im * a.im, (real_from_int(2) * a.re) * a.im};
 }
 
-inline Complex complex_scale(long double r, Complex a)
+inline Complex complex_scale(Real r, Complex a)
 {
     return {r * a.re, r * a.im};
 }
 
-inline Complex complex_add_real(long double r, Complex a)
+inline Complex complex_add_real(Real r, Complex a)
 {
     return {r + a.re, a.im};
 }
@@ -53,7 +55,7 @@ Complex complex_div(Complex a, Complex b);
 Complex complex_recip(Complex a);
 
 // Modulus from the double rounding of |a|^2.
-long double complex_abs(Complex a);
+Real complex_abs(Complex a);
 // a if |a|^2 > |b|^2, otherwise b: ties give b.
 Complex complex_larger(Complex a, Complex b);
 

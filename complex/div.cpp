@@ -3,9 +3,9 @@
 
 Complex complex_div(Complex a, Complex b)
 {
-    long double d = b.re * b.re + b.im * b.im;
+    Real d = b.re * b.re + b.im * b.im;
     // Exact test: a divisor whose squared modulus underflows to zero stops too.
-    if (d == 0.0L)
+    if (d == real_zero)
         fatal_stop(stderr, "\n\n\aERRO: Divisâo por zero.\n");
     // No scaling: a quotient that overflows is the floating-point stop.
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
@@ -13,6 +13,6 @@ Complex complex_div(Complex a, Complex b)
 
 Complex complex_recip(Complex a)
 {
-    long double d = a.re * a.re + a.im * a.im;
+    Real d = a.re * a.re + a.im * a.im;
     return {a.re / d, (-a.im) / d};
 }

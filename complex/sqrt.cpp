@@ -1,18 +1,16 @@
 #include "complex/complex.hpp"
 #include "complex/round.hpp"
 
-#include <cmath>
-
 namespace {
 
 // Below this |im| a nearly real argument is treated as real.
-constexpr long double snap_threshold = 1e-10L;
+constexpr Real snap_threshold = real_bits(0xDBE6FECEBDEDD5BF, 0x3FDD); // 1e-10
 
 // |round(v)| / 2, rounded to double, then its root: the half-sum step of the
 // general branch.
-long double half_root(long double v)
+Real half_root(Real v)
 {
-    long double h = fabsl(round_to_double(v)) / 2.0L;
+    Real h = real_fabs(round_to_double(v)) / real_from_int(2);
     return sqrt_of_double(round_to_double(h));
 }
 
@@ -20,23 +18,23 @@ long double half_root(long double v)
 
 Complex complex_sqrt(Complex z)
 {
-    long double x = z.re;
-    long double y = z.im;
+    Real x = z.re;
+    Real y = z.im;
 
     // Snap: replaces every small y, and every zero y, by +0.0.
-    if (!(fabsl(round_to_double(y)) > snap_threshold))
-        y = 0.0L;
+    if (!(real_fabs(round_to_double(y)) > snap_threshold))
+        y = real_zero;
 
-    if (y == 0.0L) {
-        if (x < 0.0L)
-            return {0.0L, sqrt_of_double(round_to_double(-x))};
-        return {sqrt_of_double(round_to_double(x)), 0.0L};
+    if (y == real_zero) {
+        if (x < real_zero)
+            return {real_zero, sqrt_of_double(round_to_double(-x))};
+        return {sqrt_of_double(round_to_double(x)), real_zero};
     }
 
-    long double m = sqrt_of_double(round_to_double(x * x + y * y));
-    long double re = half_root(x + m);
-    long double im = half_root((-x) + m);
+    Real m = sqrt_of_double(round_to_double(x * x + y * y));
+    Real re = half_root(x + m);
+    Real im = half_root((-x) + m);
     // Applied to a zero imaginary part too, which then becomes -0 for y < 0.
-    im = im * (y < 0.0L ? -1.0L : 1.0L);
+    im = im * (y < real_zero ? -real_one : real_one);
     return {re, im};
 }

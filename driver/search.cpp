@@ -13,12 +13,12 @@ namespace {
 
 // The coarse call of a method decides whether it found a root; the fine call
 // that follows only polishes the point, and its result is not looked at.
-constexpr long double coarse_tol = 1e-5L;
-constexpr long double fine_tol = 1e-11L;
+constexpr Real coarse_tol = real_bits(0xA7C5AC471B478423, 0x3FEE); // 1e-5
+constexpr Real fine_tol = real_bits(0xAFEBFF0BCB24AAFF, 0x3FDA); // 1e-11
 constexpr int16_t coarse_limit = 50;
 constexpr int16_t fine_limit = 50;
-constexpr long double muller_spacing = 1e-4L;
-constexpr Complex start_point = {1.0L, 1.0L};
+constexpr Real muller_spacing = real_bits(0xD1B71758E219652C, 0x3FF1); // 1e-4
+constexpr Complex start_point = {real_one, real_one};
 
 enum Method { laguerre, muller };
 
@@ -57,7 +57,7 @@ void return_to_status(int16_t row)
         fputs("\r", stdout);
 }
 
-void write_report(Complex z, long double p_test, long double q_test, Method method,
+void write_report(Complex z, Real p_test, Real q_test, Method method,
                   const char* time_text)
 {
     // Library formatting may raise flags of its own; they must not trap.
@@ -78,7 +78,7 @@ void trim_zero_roots(Polynomial& p)
 {
     // A negative zero compares equal to zero and counts as one.
     int32_t k = 0;
-    while (k < p.degree && p.coef[k].re == 0.0L && p.coef[k].im == 0.0L)
+    while (k < p.degree && p.coef[k].re == real_zero && p.coef[k].im == real_zero)
         k++;
     for (int32_t i = 0; i <= p.degree - k; i++)
         p.coef[i] = p.coef[i + k];
@@ -102,8 +102,8 @@ void search_and_report(Polynomial& p, Polynomial& q)
     clock_read(t2);
 
     Complex w = complex_recip(z);
-    long double p_test = complex_abs(poly_eval(p, z));
-    long double q_test = complex_abs(poly_eval(q, w));
+    Real p_test = complex_abs(poly_eval(p, z));
+    Real q_test = complex_abs(poly_eval(q, w));
     char time_text[elapsed_text_size];
     format_elapsed(search_duration(t1, t2), time_text);
 

@@ -10,11 +10,11 @@ namespace {
 template <int s>
 Complex derivative_element(const Complex* a, int32_t k)
 {
-    long double f;
+    Real f;
     if constexpr (s == 1)
-        f = static_cast<long double>(k + 1);
+        f = real_from_int(k + 1);
     else
-        f = static_cast<long double>(int64_t{k + 1} * (k + 2));
+        f = real_from_int(int64_t{k + 1} * (k + 2));
     return {f * a[k + s].re, f * a[k + s].im};
 }
 
@@ -40,7 +40,7 @@ Complex derivative_value(Polynomial poly, Complex z)
     // The derivative's degree m picks the evaluation: division for m > 1,
     // the linear form D_1*z + D_0 (D_0 first in the sum) for m = 1, D_0 for m = 0.
     int32_t m = poly.degree - s;
-    Complex result = {0.0L, 0.0L};
+    Complex result = {real_zero, real_zero};
     if (m > 1)
         result = horner_divide(m, element, z, w.coef);
     else if (m == 1)

@@ -7,11 +7,11 @@ namespace {
 // An integer factor, converted exactly, applied to both parts.
 Complex scale_by(int32_t k, Complex a)
 {
-    return complex_scale(static_cast<long double>(k), a);
+    return complex_scale(real_from_int(k), a);
 }
 
 // Strict: a modulus equal to the bound is not below it.
-bool below(Complex v, long double tol)
+bool below(Complex v, Real tol)
 {
     return complex_abs(v) < tol;
 }
@@ -51,7 +51,7 @@ Complex laguerre_term(Polynomial poly, Complex z)
     return scale_by(n - 1, complex_sub(s, t));
 }
 
-int16_t laguerre_solve(Polynomial poly, Complex& z, long double tol, int16_t max_iter)
+int16_t laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
 {
     Polynomial q = reversed_copy(poly);
     int16_t i = 0;

@@ -5,10 +5,10 @@ namespace {
 
 // Absolute lower bound on |x1 - x0| and on the denominator: below it the
 // division would be meaningless, so the search stops instead.
-constexpr long double muller_guard = 1e-12L;
+constexpr Real muller_guard = real_bits(0x8CBCCC096F5088CC, 0x3FD7); // 1e-12
 
 // Strict: a modulus equal to the bound is not below it.
-bool below(Complex v, long double bound)
+bool below(Complex v, Real bound)
 {
     return complex_abs(v) < bound;
 }
@@ -32,7 +32,7 @@ Complex fit_a(const MullerFit& m)
 // B = (1+2q) f2 - (1+q)^2 f1 + q^2 f0.
 Complex fit_b(const MullerFit& m)
 {
-    Complex one_2q = complex_add_real(1.0L, complex_scale(2.0L, m.q));
+    Complex one_2q = complex_add_real(real_one, complex_scale(real_from_int(2), m.q));
     Complex terms[3] = {complex_mul(one_2q, m.f2),
                         complex_mul(complex_neg(complex_square(m.q1)), m.f1),
                         complex_mul(m.q2, m.f0)};
@@ -42,17 +42,17 @@ Complex fit_b(const MullerFit& m)
 // B + s or B - s, whichever is larger; equal moduli give B - s.
 Complex denominator(Complex a, Complex b, Complex c)
 {
-    Complex disc = complex_sub(complex_square(b), complex_scale(4.0L, complex_mul(a, c)));
+    Complex disc = complex_sub(complex_square(b), complex_scale(real_from_int(4), complex_mul(a, c)));
     Complex s = complex_sqrt(disc);
     return complex_larger(complex_add(b, s), complex_sub(b, s));
 }
 
 } // namespace
 
-int16_t muller_solve(Polynomial poly, Complex& z, long double tol, int16_t max_iter,
-                     long double spacing)
+int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter,
+                     Real spacing)
 {
-    long double spacing2 = 2.0L * spacing;
+    Real spacing2 = real_from_int(2) * spacing;
     Complex x0 = z;
     Complex x1 = {z.re + spacing, z.im + spacing};
     Complex x2 = {z.re + spacing2, z.im + spacing2};
@@ -69,7 +69,7 @@ int16_t muller_solve(Polynomial poly, Complex& z, long double tol, int16_t max_i
         MullerFit m;
         m.q = complex_div(complex_sub(x2, x1), h1);
         m.q2 = complex_square(m.q);
-        m.q1 = complex_add_real(1.0L, m.q);
+        m.q1 = complex_add_real(real_one, m.q);
         m.f0 = poly_eval(poly, x0);
         m.f1 = poly_eval(poly, x1);
         m.f2 = poly_eval(poly, x2);
@@ -82,7 +82,7 @@ int16_t muller_solve(Polynomial poly, Complex& z, long double tol, int16_t max_i
         if (below(d, muller_guard))
             return below(poly_eval(poly, x2), tol) ? 1 : 0;
 
-        Complex r = complex_div(complex_scale(2.0L, c), d);
+        Complex r = complex_div(complex_scale(real_from_int(2), c), d);
         Complex next = complex_sub(x2, complex_mul(complex_sub(x2, x1), r));
         z = next;
         x0 = x1;

@@ -12,18 +12,18 @@ bool is_digit(char c)
 
 // strtold rounds correctly to nearest; it may raise inexact or underflow on
 // purpose, so it runs with the traps held.
-long double decimal_value(const char* cut)
+Real decimal_value(const char* cut)
 {
     fenv_t saved;
     fp_hold(&saved);
-    long double v = strtold(cut, nullptr);
+    Real v = strtold(cut, nullptr);
     fp_restore(&saved);
     return v;
 }
 
 } // namespace
 
-long double text_to_real(const char* text)
+Real text_to_real(const char* text)
 {
     // Cut the text to an optional sign, then digits with at most one point:
     // strtold must not see a second sign, point, comma, slash, exponent or
@@ -47,6 +47,6 @@ long double text_to_real(const char* text)
     cut[n] = 0;
 
     if (!digits)
-        return cut[0] == '-' ? -0.0L : 0.0L;
+        return cut[0] == '-' ? -real_zero : real_zero;
     return decimal_value(cut);
 }

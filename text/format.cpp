@@ -1,17 +1,16 @@
 #include "text/format.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "complex/round.hpp"
 #include "platform/fpenv.hpp"
 
 namespace {
 
 // Parts from 10^36 up are written with an exponent. This is the smallest
-// extended value not below 10^36: the literal 1e36L rounds to just below it.
-constexpr long double exponent_from = 1000000000000000000050772079716335616.0L;
+// extended value not below 10^36 (1000000000000000000050772079716335616):
+// 10^36 rounded to nearest is just below it.
+constexpr Real exponent_from = real_bits(0xC097CE7BC90715B4, 0x4076);
 
 // Below 10^36 a part has at most 36 digits before the point: two such parts
 // with 10 decimals, their signs, points and the "i" take 96 characters, so a
@@ -27,9 +26,9 @@ int16_t bounded_precision(int16_t precision)
 
 // Whole when equal to the floor of its double rounding, compared in extended
 // precision; the rounding is the overflow stop from about 1.8e308.
-bool is_whole(long double r)
+bool is_whole(Real r)
 {
-    return r == floorl(round_to_double(r));
+    return r == real_floor(round_to_double(r));
 }
 
 void append_text(char* text, int& len, const char* s)
@@ -43,10 +42,10 @@ void append_text(char* text, int& len, const char* s)
 
 // Writes r: with an exponent from 10^36 up, without decimals when whole,
 // otherwise with the precision's decimals. printf runs with the traps held.
-void append_part(char* text, int& len, long double r, int16_t precision)
+void append_part(char* text, int& len, Real r, int16_t precision)
 {
     bool whole = is_whole(r);
-    bool huge = fabsl(r) >= exponent_from;
+    bool huge = real_fabs(r) >= exponent_from;
     char* at = text + len;
     size_t room = complex_text_size - len;
 
@@ -73,18 +72,18 @@ int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision
     int len = 0;
     int16_t d = bounded_precision(precision);
 
-    if (z.im == 0) {
+    if (z.im == real_zero) {
         append_part(text, len, z.re, d);
     } else {
-        if (z.re != 0)
+        if (z.re != real_zero)
             append_part(text, len, z.re, d);
-        if (z.im < 0)
+        if (z.im < real_zero)
             append_text(text, len, "-");
-        else if (z.re != 0)
+        else if (z.re != real_zero)
             append_text(text, len, "+");
         // The imaginary part is written from its double rounding.
-        long double m = round_to_double(fabsl(z.im));
-        if (m != 1)
+        Real m = round_to_double(real_fabs(z.im));
+        if (m != real_one)
             append_part(text, len, m, d);
         append_text(text, len, "i");
     }

@@ -55,20 +55,17 @@ void read_piece(Complex& z, const char* piece)
     bool imaginary = filter_piece(kept, piece);
     if (imaginary)
         complete_unit(kept);
-    long double v = parse_real_fraction(kept);
+    Real v = parse_real_fraction(kept);
     if (imaginary)
         z.im = v;
     else
         z.re = v;
 }
 
-// The program's own division, with traps on. Storing the quotient and fwait
-// deliver the trap of a zero denominator here, not at a later x87 instruction.
-long double quotient(long double a, long double b)
+// The program's own division, with traps on: a zero denominator stops here.
+Real quotient(Real a, Real b)
 {
-    volatile long double q = a / b;
-    __asm__ volatile("fwait");
-    return q;
+    return real_settled(a / b);
 }
 
 } // namespace
@@ -82,7 +79,7 @@ Complex complex_parse(const char* text)
     int16_t start = first_non_blank(line, n);
     int16_t j = find_split(line, start, n);
 
-    Complex z = {0.0L, 0.0L};
+    Complex z = {real_zero, real_zero};
     char piece[line_max + 1];
     copy_range(piece, line, start, (j < n ? j : n) - 1);
     read_piece(z, piece);
@@ -93,7 +90,7 @@ Complex complex_parse(const char* text)
     return z;
 }
 
-long double parse_real_fraction(const char* text)
+Real parse_real_fraction(const char* text)
 {
     char whole[line_max + 1];
     copy_range(whole, text, 0, line_max - 1);
@@ -110,8 +107,8 @@ long double parse_real_fraction(const char* text)
         copy_range(numerator, whole, 0, k - 1);
     copy_range(denominator, whole, k + 1, line_max);
 
-    long double a = text_to_real(numerator);
-    long double b = text_to_real(denominator);
+    Real a = text_to_real(numerator);
+    Real b = text_to_real(denominator);
     return quotient(a, b);
 }
 

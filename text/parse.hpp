@@ -11,8 +11,8 @@ constexpr int16_t line_max = 100;
 // Reads one coefficient line in the free notation. Every text gives a value;
 // a zero denominator is the floating-point stop.
 Complex complex_parse(const char* text);
-long double parse_real_fraction(const char* text);
-long double text_to_real(const char* text);
+Real parse_real_fraction(const char* text);
+Real text_to_real(const char* text);
 int16_t find_char(char ch, const char* text);
 void copy_range(char* dest, const char* src, int16_t start, int16_t end);
 int16_t char_in_set(char ch, const char* set);
