@@ -4,28 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "child.hpp"
 #include "complex/complex.hpp"
 #include "complex/round.hpp"
+#include "support/child.hpp"
+#include "support/exact.hpp"
+#include "support/files.hpp"
+#include "support/opaque.hpp"
 
 namespace {
 
 const std::string division_message = "\n\n\aERRO: Divisâo por zero.\n";
-
-// Values the compiler cannot fold, so that each trap happens at run time.
-long double opaque(long double x)
-{
-    volatile long double v = x;
-    return v;
-}
-
-void expect_same(Complex got, Complex want, const char* name)
-{
-    EXPECT_EQ(got.re, want.re) << name;
-    EXPECT_EQ(got.im, want.im) << name;
-    EXPECT_EQ(std::signbit(got.re), std::signbit(want.re)) << name << ": sign of re";
-    EXPECT_EQ(std::signbit(got.im), std::signbit(want.im)) << name << ": sign of im";
-}
 
 void expect_fp_stop(const std::function<void()>& body, const std::string& kind)
 {
@@ -134,15 +122,16 @@ TEST(ComplexStops, AbsOverflowsAtTheDoubleRounding)
 
 TEST(ComplexStops, RecipOfZeroIsDomain)
 {
-    long double zero = opaque(0);
+    long double zero = opaque(0.0L);
     expect_fp_stop([&] { complex_recip({zero, zero}); }, "Domain");
 }
 
 TEST(ComplexStops, DivisionByZeroMessageWritesHeldOutput)
 {
     // The message ends by the normal exit: a buffered file is written out.
-    std::string path = testing::TempDir() + "raiz_held_div.txt";
-    long double zero = opaque(0);
+    std::string dir = make_temp_dir("raiz-held");
+    std::string path = dir + "/held.txt";
+    long double zero = opaque(0.0L);
     ChildResult r = run_in_child([&] {
         FILE* f = fopen(path.c_str(), "w");
         fputs("held", f);
@@ -150,18 +139,13 @@ TEST(ComplexStops, DivisionByZeroMessageWritesHeldOutput)
     });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, division_message);
-    FILE* f = fopen(path.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buf[16] = {};
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    remove(path.c_str());
-    EXPECT_EQ(std::string(buf, n), "held");
+    EXPECT_EQ(read_file(path), "held");
+    remove_tree(dir);
 }
 
 TEST(ComplexStops, DivisionByZeroWhateverTheDividend)
 {
-    long double zero = opaque(0);
+    long double zero = opaque(0.0L);
     for (Complex a : {Complex{0, 0}, Complex{1, 0}, Complex{-3, 1e300L}}) {
         ChildResult r = run_in_child([&] { complex_div(a, {zero, -zero}); });
         EXPECT_EQ(r.status, 1);

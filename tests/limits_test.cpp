@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "whole_run.hpp"
+#include "support/whole_run.hpp"
 
 namespace {
 

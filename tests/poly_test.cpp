@@ -6,29 +6,17 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "child.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "poly/poly.hpp"
+#include "support/child.hpp"
+#include "support/exact.hpp"
 
 namespace {
 
 const std::string memory_message = "\n\n\aERRO: Nâo há memória suficiente.\n";
 // Marks storage that must not be written.
 const Complex sentinel = {-777.25L, 999.5L};
-
-bool same(Complex a, Complex b)
-{
-    return a.re == b.re && a.im == b.im && std::signbit(a.re) == std::signbit(b.re) &&
-           std::signbit(a.im) == std::signbit(b.im);
-}
-
-#define EXPECT_COMPLEX(got, want)                                                        \
-    do {                                                                                 \
-        Complex g_ = (got), w_ = (want);                                                 \
-        EXPECT_TRUE(same(g_, w_)) << "got (" << g_.re << ", " << g_.im << ") want ("     \
-                                  << w_.re << ", " << w_.im << ")";                      \
-    } while (0)
 
 // A polynomial over a vector's storage; elements are given from z^0 up.
 Polynomial over(std::vector<Complex>& coefs, int16_t degree)
@@ -99,28 +87,28 @@ TEST(PolyStorage, ReverseAndCopy)
     std::vector<Complex> c = a;
     Polynomial p = over(c, 3);
     poly_reverse(p);
-    EXPECT_COMPLEX(c[0], a[3]);
-    EXPECT_COMPLEX(c[1], a[2]);
-    EXPECT_COMPLEX(c[2], a[1]);
-    EXPECT_COMPLEX(c[3], a[0]);
-    EXPECT_COMPLEX(c[4], a[4]);
-    EXPECT_COMPLEX(c[5], sentinel);
+    expect_same(c[0], a[3], "c[0]");
+    expect_same(c[1], a[2], "c[1]");
+    expect_same(c[2], a[1], "c[2]");
+    expect_same(c[3], a[0], "c[3]");
+    expect_same(c[4], a[4], "c[4]");
+    expect_same(c[5], sentinel, "c[5]");
     // Degree 4 keeps its middle element; twice gives the first order back.
     c = a;
     p = over(c, 4);
     poly_reverse(p);
-    EXPECT_COMPLEX(c[2], a[2]);
-    EXPECT_COMPLEX(c[0], a[4]);
-    EXPECT_COMPLEX(c[4], a[0]);
+    expect_same(c[2], a[2], "c[2]");
+    expect_same(c[0], a[4], "c[0]");
+    expect_same(c[4], a[0], "c[4]");
     poly_reverse(p);
     for (int i = 0; i < 6; i++)
-        EXPECT_COMPLEX(c[i], a[i]);
+        expect_same(c[i], a[i], "c[i]");
     // Degree 0 leaves the single coefficient as it was.
     c = a;
     p = over(c, 0);
     poly_reverse(p);
-    EXPECT_COMPLEX(c[0], a[0]);
-    EXPECT_COMPLEX(c[1], a[1]);
+    expect_same(c[0], a[0], "c[0]");
+    expect_same(c[1], a[1], "c[1]");
 }
 
 TEST(PolyStorage, CopyTakesTheSourceDegreeAndOnlyItsElements)
@@ -131,9 +119,9 @@ TEST(PolyStorage, CopyTakesTheSourceDegreeAndOnlyItsElements)
     poly_copy(d, over(src, 2));
     EXPECT_EQ(d.degree, 2);
     for (int i = 0; i <= 2; i++)
-        EXPECT_COMPLEX(dst[i], src[i]);
+        expect_same(dst[i], src[i], "dst[i]");
     for (int i = 3; i < 6; i++)
-        EXPECT_COMPLEX(dst[i], sentinel);
+        expect_same(dst[i], sentinel, "dst[i]");
 }
 
 // Horner written out in the test, z first in each product.
@@ -156,16 +144,16 @@ TEST(PolyEval, SyntheticDivision)
     Complex rem = sentinel;
     poly_divide(over(a, 2), {1, 0}, quotient, rem);
     EXPECT_EQ(quotient.degree, 1);
-    EXPECT_COMPLEX(q[0], (Complex{-2, 0}));
-    EXPECT_COMPLEX(q[1], (Complex{1, 0}));
-    EXPECT_COMPLEX(q[2], sentinel);
-    EXPECT_COMPLEX(rem, (Complex{0, 0}));
+    expect_same(q[0], Complex{-2, 0}, "q[0]");
+    expect_same(q[1], Complex{1, 0}, "q[1]");
+    expect_same(q[2], sentinel, "q[2]");
+    expect_same(rem, Complex{0, 0}, "rem");
 
     // x^2 + 1 at i: b1 = 1, b0 = i, value exactly 0.
     std::vector<Complex> b = {{1, 0}, {0, 0}, {1, 0}};
     poly_divide(over(b, 2), {0, 1}, quotient, rem);
-    EXPECT_COMPLEX(q[1], (Complex{1, 0}));
-    EXPECT_COMPLEX(q[0], (Complex{0, 1}));
+    expect_same(q[1], Complex{1, 0}, "q[1]");
+    expect_same(q[0], Complex{0, 1}, "q[0]");
     EXPECT_EQ(rem.re, 0);
     EXPECT_EQ(rem.im, 0);
 
@@ -173,31 +161,31 @@ TEST(PolyEval, SyntheticDivision)
     std::vector<Complex> c = {{5, -1}, {2, 3}};
     poly_divide(over(c, 1), {1, 1}, quotient, rem);
     EXPECT_EQ(quotient.degree, 0);
-    EXPECT_COMPLEX(q[0], (Complex{2, 3}));
-    EXPECT_COMPLEX(rem, (Complex{4, 4}));
+    expect_same(q[0], Complex{2, 3}, "q[0]");
+    expect_same(rem, Complex{4, 4}, "rem");
 
     // Degree 0: quotient degree -1, nothing written, value a0.
     std::fill(q.begin(), q.end(), sentinel);
     poly_divide(over(c, 0), {7, 7}, quotient, rem);
     EXPECT_EQ(quotient.degree, -1);
-    EXPECT_COMPLEX(q[0], sentinel);
-    EXPECT_COMPLEX(rem, c[0]);
+    expect_same(q[0], sentinel, "q[0]");
+    expect_same(rem, c[0], "rem");
 }
 
 TEST(PolyEval, Values)
 {
     std::vector<Complex> a = {{-1.5L, 2}, {0.1L, -0.3L}, {7, 0}, {-2, 1e-3L}, {1e10L, -3}, sentinel};
     const std::vector<Complex> before = a;
-    EXPECT_COMPLEX(poly_eval(over(a, 4), {0, 0}), a[0]);
-    EXPECT_COMPLEX(poly_eval(over(a, 0), {3, -9}), a[0]);
+    expect_same(poly_eval(over(a, 4), {0, 0}), a[0], "poly_eval(over(a, 4), {0, 0})");
+    expect_same(poly_eval(over(a, 0), {3, -9}), a[0], "poly_eval(over(a, 0), {3, -9})");
     // Points with large and awkward parts, against the literal loop.
     for (Complex z : {Complex{1.0L / 3, -2.0L / 7}, Complex{12345.678L, -9876.5L},
                       Complex{-1e30L, 1e-30L}}) {
-        EXPECT_COMPLEX(poly_eval(over(a, 4), z), literal_horner(a, 4, z));
-        EXPECT_COMPLEX(poly_eval(over(a, 3), z), literal_horner(a, 3, z));
+        expect_same(poly_eval(over(a, 4), z), literal_horner(a, 4, z), "poly_eval(over(a, 4), z)");
+        expect_same(poly_eval(over(a, 3), z), literal_horner(a, 3, z), "poly_eval(over(a, 3), z)");
     }
     for (size_t i = 0; i < a.size(); i++)
-        EXPECT_COMPLEX(a[i], before[i]);
+        expect_same(a[i], before[i], "a[i]");
 }
 
 struct DerivativeCase {
@@ -235,7 +223,7 @@ TEST(PolyDerivative, Table)
         EXPECT_EQ(d2.re, c.d2.re) << c.name;
         EXPECT_EQ(d2.im, c.d2.im) << c.name;
         for (size_t i = 0; i < a.size(); i++)
-            EXPECT_COMPLEX(a[i], c.a[i]);
+            expect_same(a[i], c.a[i], "a[i]");
     }
     // Too small a degree gives +0 in both parts.
     std::vector<Complex> c = {a0, a1};
@@ -258,10 +246,10 @@ TEST(PolyDerivative, HighDegreeAgainstWrittenOutCoefficients)
         d2c.push_back({((k + 1) * (k + 2)) * a[k + 2].re, ((k + 1) * (k + 2)) * a[k + 2].im});
     Polynomial p = over(a, 9);
     for (Complex z : {Complex{0.3L, -1.1L}, Complex{-2.5L, 0.125L}}) {
-        EXPECT_COMPLEX(poly_eval_d1(p, z), literal_horner(d1c, 8, z));
-        EXPECT_COMPLEX(poly_eval_d2(p, z), literal_horner(d2c, 7, z));
+        expect_same(poly_eval_d1(p, z), literal_horner(d1c, 8, z), "poly_eval_d1(p, z)");
+        expect_same(poly_eval_d2(p, z), literal_horner(d2c, 7, z), "poly_eval_d2(p, z)");
     }
-    EXPECT_COMPLEX(a[10], sentinel);
+    expect_same(a[10], sentinel, "a[10]");
 }
 
 TEST(PolyDerivative, LargestDegreeFactorIsExact)

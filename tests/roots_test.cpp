@@ -14,6 +14,7 @@
 #include "poly/eval.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
+#include "support/exact.hpp"
 
 namespace {
 
@@ -25,13 +26,6 @@ Polynomial as_poly(Coefs& c)
     return {static_cast<int16_t>(c.size() - 1), c.data()};
 }
 
-// Bit for bit: equal values and equal signs, so -0 and +0 differ.
-bool same(Complex a, Complex b)
-{
-    return a.re == b.re && a.im == b.im && std::signbit(a.re) == std::signbit(b.re) &&
-           std::signbit(a.im) == std::signbit(b.im);
-}
-
 // Formatting may raise flags of its own; keep them away from the traps.
 std::string format(const char* fmt, long double v)
 {
@@ -41,11 +35,6 @@ std::string format(const char* fmt, long double v)
     snprintf(buf, sizeof buf, fmt, v);
     fp_restore(&saved);
     return buf;
-}
-
-std::string show(Complex c)
-{
-    return format("%.21Lg", c.re) + " " + format("%.21Lg", c.im) + "i";
 }
 
 // Bytes the heap holds for the program. Blocks of 1032 bytes or less pass

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "whole_run.hpp"
+#include "support/whole_run.hpp"
 
 namespace {
 

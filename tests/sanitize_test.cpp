@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "child.hpp"
+#include "support/child.hpp"
+#include "support/opaque.hpp"
 
 // Only the sanitized build has something to show here: that a sanitizer
 // finding can never pass for one of the program's stops, which end with 1.
@@ -20,39 +21,27 @@ struct FindingCase {
     const char* report;
 };
 
-size_t opaque_size(size_t n)
-{
-    volatile size_t v = n;
-    return v;
-}
-
-int opaque_int(int n)
-{
-    volatile int v = n;
-    return v;
-}
-
 TEST(Sanitizers, FindingsEndWithTheirOwnStatus)
 {
     const FindingCase cases[] = {
         {"read past a block",
          [] {
-             char* volatile block = static_cast<char*>(calloc(opaque_size(4), 1));
-             volatile char c = block[opaque_size(4)];
+             char* volatile block = static_cast<char*>(calloc(opaque(size_t{4}), 1));
+             volatile char c = block[opaque(size_t{4})];
              (void)c;
          },
          "heap-buffer-overflow"},
         {"use after free",
          [] {
-             char* volatile block = static_cast<char*>(calloc(opaque_size(4), 1));
+             char* volatile block = static_cast<char*>(calloc(opaque(size_t{4}), 1));
              free(block);
-             volatile char c = block[opaque_size(0)];
+             volatile char c = block[opaque(size_t{0})];
              (void)c;
          },
          "heap-use-after-free"},
         {"signed overflow",
          [] {
-             volatile int r = opaque_int(INT_MAX) + opaque_int(1);
+             volatile int r = opaque(INT_MAX) + opaque(1);
              (void)r;
          },
          "signed integer overflow"},

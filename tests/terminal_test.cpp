@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "whole_run.hpp"
+#include "support/whole_run.hpp"
 
 namespace {
 
@@ -68,7 +68,7 @@ struct Pane {
 Pane pane_start(const std::string& name, const std::string& command)
 {
     Pane pane;
-    pane.dir = make_run_dir();
+    pane.dir = make_temp_dir("raiz-run");
     // A server of its own, its socket in the pane's directory, so that
     // nothing is left behind once the directory is removed.
     pane.tmux = "env -u TMUX tmux -u -f /dev/null -S " + shell_quoted(pane.dir + "/tmux");
@@ -95,7 +95,7 @@ void go(const Pane& pane)
 void pane_stop(const Pane& pane)
 {
     shell(pane.tmux + " kill-session -t " + pane.target + " 2>/dev/null");
-    remove_run_dir(pane.dir);
+    remove_tree(pane.dir);
 }
 
 // Stops the pane when the test ends, however it ends.
@@ -408,7 +408,7 @@ PtyRun run_on_pty(const std::string& input, const char* term,
     t.c_oflag &= ~OPOST;
     tcsetattr(slave, TCSANOW, &t);
 
-    std::string dir = make_run_dir();
+    std::string dir = make_temp_dir("raiz-run");
     auto start = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -460,7 +460,7 @@ PtyRun run_on_pty(const std::string& input, const char* term,
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     close(master);
-    remove_run_dir(dir);
+    remove_tree(dir);
     return run;
 }
 

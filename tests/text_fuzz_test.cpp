@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "child.hpp"
+#include "support/child.hpp"
 #include "platform/fpenv.hpp"
 #include "text/parse.hpp"
 

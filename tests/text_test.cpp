@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +14,8 @@
 #include "text/format.hpp"
 #include "text/listing.hpp"
 #include "text/parse.hpp"
+#include "support/exact.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -26,12 +27,6 @@ const std::string hundred_ones(100, '1');
 const std::string hundred_and_five_ones(105, '1');
 const long double hundred_ones_value =
     1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111.0L;
-
-void expect_same(long double got, long double want, const char* part)
-{
-    EXPECT_EQ(got, want) << part;
-    EXPECT_EQ(std::signbit(got), std::signbit(want)) << part << " sign";
-}
 
 // ---- helpers of the reader
 
@@ -372,7 +367,7 @@ TEST(ComplexFormat, RoundTripThroughTheReader)
 
 // ---- the listing
 
-std::string listing_of(std::vector<Complex> highest_first, int16_t width)
+std::string listed(std::vector<Complex> highest_first, int16_t width)
 {
     std::vector<Complex> coef(highest_first.rbegin(), highest_first.rend());
     Polynomial p = {static_cast<int16_t>(coef.size() - 1), coef.data()};
@@ -419,7 +414,7 @@ TEST(PolyList, Width78)
          std::string("\n  ") + text_77_digits + "\n  1"},
     };
     for (const ListCase& c : cases)
-        EXPECT_EQ(listing_of(c.coef, 78), c.want) << c.name;
+        EXPECT_EQ(listed(c.coef, 78), c.want) << c.name;
 }
 
 TEST(PolyList, WholeLinesThroughReaderAndWriter)
@@ -448,26 +443,11 @@ TEST(PolyList, WholeLinesThroughReaderAndWriter)
         std::vector<Complex> coef;
         for (const char* line : r.lines)
             coef.push_back(complex_parse(line));
-        EXPECT_EQ(listing_of(coef, 78), r.want) << r.name;
+        EXPECT_EQ(listed(coef, 78), r.want) << r.name;
     }
 }
 
 // ---- the file
-
-std::string fresh_directory()
-{
-    std::string pattern = testing::TempDir() + "raiz-text-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    EXPECT_NE(mkdtemp(name.data()), nullptr);
-    return name.data();
-}
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct SaveCase {
     const char* name;
@@ -482,20 +462,19 @@ TEST(PolySave, FileBytes)
         {"degree 0", {{0, -1}}, "-i "},
     };
     for (const SaveCase& c : cases) {
-        std::string dir = fresh_directory();
+        std::string dir = make_temp_dir("raiz-text");
         std::string path = dir + "/ULTIMA.DAT";
         std::vector<Complex> coef(c.coef.rbegin(), c.coef.rend());
         Polynomial p = {static_cast<int16_t>(coef.size() - 1), coef.data()};
         EXPECT_EQ(poly_save(path.c_str(), p, 4), 1) << c.name;
-        EXPECT_EQ(file_bytes(path), c.want) << c.name;
-        unlink(path.c_str());
-        rmdir(dir.c_str());
+        EXPECT_EQ(read_file(path), c.want) << c.name;
+        remove_tree(dir);
     }
 }
 
 TEST(PolySave, ReplacesAnExistingFile)
 {
-    std::string dir = fresh_directory();
+    std::string dir = make_temp_dir("raiz-text");
     std::string path = dir + "/ULTIMA.DAT";
     FILE* old = fopen(path.c_str(), "w");
     ASSERT_NE(old, nullptr);
@@ -504,14 +483,13 @@ TEST(PolySave, ReplacesAnExistingFile)
 
     Complex coef[] = {{0, -1}};
     EXPECT_EQ(poly_save(path.c_str(), {0, coef}, 4), 1);
-    EXPECT_EQ(file_bytes(path), "-i ");
-    unlink(path.c_str());
-    rmdir(dir.c_str());
+    EXPECT_EQ(read_file(path), "-i ");
+    remove_tree(dir);
 }
 
 TEST(PolySave, DirectoryInTheWayReturnsZeroAndWritesNothing)
 {
-    std::string dir = fresh_directory();
+    std::string dir = make_temp_dir("raiz-text");
     std::string path = dir + "/ULTIMA.DAT";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
 
@@ -529,7 +507,7 @@ TEST(PolySave, DirectoryInTheWayReturnsZeroAndWritesNothing)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(rmdir(path.c_str()), 0) << "the directory in the way must stay empty";
-    rmdir(dir.c_str());
+    remove_tree(dir);
 }
 
 } // namespace

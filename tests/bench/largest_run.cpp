@@ -1,12 +1,12 @@
 #include "largest_run.hpp"
+#include "platform/fdwrite.hpp"
+#include "support/files.hpp"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,20 +27,6 @@ std::string largest_input()
     return text;
 }
 
-bool write_all(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 double seconds_since(const timespec& start)
 {
     timespec now;
@@ -53,11 +39,7 @@ double seconds_since(const timespec& start)
 
 bool report_whole_run(const char* binary)
 {
-    std::string dir = (std::filesystem::temp_directory_path() / "raiz-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) {
-        perror("mkdtemp");
-        return false;
-    }
+    std::string dir = make_temp_dir("raiz-bench");
     int in[2];
     if (pipe(in) != 0) {
         perror("pipe");
@@ -82,14 +64,14 @@ bool report_whole_run(const char* binary)
         _exit(127);
     }
     close(in[0]);
-    bool written = write_all(in[1], largest_input());
+    std::string input = largest_input();
+    bool written = fd_write_all(in[1], input.data(), input.size());
     close(in[1]);
     int wstatus = 0;
     rusage usage = {};
     wait4(pid, &wstatus, 0, &usage);
     double seconds = seconds_since(start);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    remove_tree(dir);
 
     bool ended_well = written && WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
     long peak_kib = usage.ru_maxrss;

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -29,6 +28,8 @@
 #include "driver/run.hpp"
 #include "platform/console.hpp"
 #include "platform/fpenv.hpp"
+#include "support/files.hpp"
+#include "support/listing.hpp"
 #include "text/format.hpp"
 #include "text/parse.hpp"
 
@@ -42,7 +43,6 @@ constexpr unsigned run_seconds = 10;
 constexpr int leak_status = 71;
 constexpr int setup_status = 72;
 
-constexpr int listing_width = 78;
 constexpr int16_t precision = 4;
 constexpr size_t line_length = 100;
 
@@ -140,13 +140,8 @@ void reset(int fd)
 
 std::string read_back(int fd)
 {
-    std::string text;
-    char buf[4096];
-    ssize_t n;
     lseek(fd, 0, SEEK_SET);
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
+    return read_all(fd);
 }
 
 // What the dialogue does with the bytes, found as the program reads them.
@@ -254,18 +249,10 @@ std::string expected_echo(const Dialogue& d)
     snprintf(head, sizeof head, "\nGrau de p(x) = %d\n\n", d.degree);
     std::string out = std::string(head) +
                       "Coeficientes do polinômio segundo a ordem decrescente das potências:\n\n";
-    int col = 0;
-    for (const Complex& z : d.coef) {
-        std::string t = text_of(z);
-        int n = static_cast<int>(t.size());
-        col += n + 2;
-        if (col > listing_width) {
-            out += "\n  " + t;
-            col = n + 2;
-        } else {
-            out += "  " + t;
-        }
-    }
+    std::vector<std::string> texts;
+    for (const Complex& z : d.coef)
+        texts.push_back(text_of(z));
+    out += listing_of(texts);
     // No screen: the status line goes where the cursor stands.
     return out + "\n\n\nResolvendo...";
 }
@@ -416,8 +403,7 @@ void check_run(const Dialogue& d, const Run& run, const std::string& in)
 
 void remove_run_dir()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(run_dir, ignored);
+    remove_tree(run_dir);
 }
 
 int open_memory_file(const char* name)
@@ -432,9 +418,7 @@ int open_memory_file(const char* name)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     check_masked_environment();
-    std::string pattern = (std::filesystem::temp_directory_path() / "raiz-run-fuzz-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "mkdtemp: %s", strerror(errno));
-    run_dir = pattern;
+    run_dir = make_temp_dir("raiz-run-fuzz");
     atexit(remove_run_dir);
     // Read the time zone once here, not in every child that reads the clock.
     tzset();

@@ -1,21 +1,13 @@
-#include "child.hpp"
+#include "support/child.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+#include "support/files.hpp"
 
-std::string read_all(int fd)
-{
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
-}
+namespace {
 
 std::string slurp_file(FILE* f)
 {

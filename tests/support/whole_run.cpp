@@ -1,67 +1,25 @@
-#pragma once
-
-// Helpers shared by the tests that start the real program: the run itself
-// through pipes, a fresh working directory per run, file bytes, the time
-// text (which varies between runs) and the fixed texts of a run.
+#include "support/whole_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <optional>
 #include <poll.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
-// A new empty directory under the system's temporary directory.
-inline std::string make_run_dir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "raiz-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        perror("mkdtemp");
-        abort();
-    }
-    return pattern;
-}
+namespace {
 
-inline void remove_run_dir(const std::string& dir)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-}
-
-inline bool file_exists(const std::string& path)
-{
-    return std::filesystem::exists(path);
-}
-
-inline std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+// A run that takes longer than this is taken to hang.
+constexpr int run_deadline_s = 60;
 
 // Reads a number of one or two digits without a leading zero, from least
 // to top, and the suffix after it; on failure nothing is consumed.
-inline bool read_part(const std::string& text, size_t& at, int least, int top,
-                      const std::string& suffix)
+bool read_part(const std::string& text, size_t& at, int least, int top, const std::string& suffix)
 {
     size_t start = at;
     int value = 0;
@@ -73,9 +31,26 @@ inline bool read_part(const std::string& text, size_t& at, int least, int top,
     return ok;
 }
 
-// True when text is one that format_elapsed can write ("", "0,01 s",
-// "2 min ", "1 h 2 min 5,07 s", ...).
-inline bool is_time_text(const std::string& text)
+std::string right_aligned(const std::string& text, size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+void drain(int& fd, std::string& into)
+{
+    char buffer[65536];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace
+
+bool is_time_text(const std::string& text)
 {
     size_t at = 0;
     read_part(text, at, 1, 23, " h ");
@@ -91,10 +66,7 @@ inline bool is_time_text(const std::string& text)
     return digits && text.compare(seconds, std::string::npos, "0,00 s") != 0;
 }
 
-// Empties the text after every "Tempo gasto: " up to its line end, so that
-// a run compares byte for byte with the expected output; bad is set when a
-// removed text is not of the time text's form.
-inline std::string mask_time(const std::string& output, bool& bad)
+std::string mask_time(const std::string& output, bool& bad)
 {
     static const std::string label = "Tempo gasto: ";
     std::string masked = output;
@@ -113,13 +85,12 @@ inline std::string mask_time(const std::string& output, bool& bad)
     return masked;
 }
 
-inline std::string degree_prompt()
+std::string degree_prompt()
 {
     return "\nGrau da equaçâo? ";
 }
 
-// The blank line and the prompts for degree, degree - 1, ..., 0.
-inline std::string coefficient_prompts(int degree)
+std::string coefficient_prompts(int degree)
 {
     std::string text = "\n";
     for (int i = degree; i >= 0; i--)
@@ -127,23 +98,15 @@ inline std::string coefficient_prompts(int degree)
     return text;
 }
 
-// The degree, the heading and the listing, and the three line feeds.
-inline std::string echo_text(int degree, const std::string& listing)
+std::string echo_text(int degree, const std::string& listing)
 {
     return "\nGrau de p(x) = " + std::to_string(degree) +
            "\n\nCoeficientes do polinômio segundo a ordem decrescente das potências:\n\n" +
            listing + "\n\n\n";
 }
 
-inline std::string right_aligned(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// The report with an empty time text, as mask_time leaves it.
-inline std::string report_text(const std::string& re, const std::string& im,
-                               const std::string& p_test, const std::string& q_test,
-                               const std::string& method)
+std::string report_text(const std::string& re, const std::string& im, const std::string& p_test,
+                        const std::string& q_test, const std::string& method)
 {
     return "RAIZ ENCONTRADA            Parte real        Parte imaginária\n"
            "-------------------------------------------------------------\n"
@@ -153,23 +116,15 @@ inline std::string report_text(const std::string& re, const std::string& im,
            "\n\nTempo gasto: \n\n";
 }
 
-inline const std::string status_line = "Resolvendo...";
-// z - 1, or anything trimmed to it: Laguerre's first step from 1 + i lands
-// on 1 exactly, where both residuals vanish.
-inline const std::string root_at_one =
+const std::string root_at_one =
     report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
-// A constant below both tolerances: both Laguerre calls accept 1 + i at
-// once, and both tests are the constant's modulus.
-inline std::string root_at_start(const std::string& modulus)
+
+std::string root_at_start(const std::string& modulus)
 {
     return report_text("1.000000000000000", "1.000000000000000", modulus, modulus, "Laguerre");
 }
 
-inline const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
-inline const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
-
-// The texts repeated n times.
-inline std::string repeat(const std::string& text, int n)
+std::string repeat(const std::string& text, int n)
 {
     std::string all;
     for (int i = 0; i < n; i++)
@@ -177,24 +132,7 @@ inline std::string repeat(const std::string& text, int n)
     return all;
 }
 
-// The coefficient texts as the listing wraps them at 78 columns: two blanks
-// before each, a new row when one would pass the width.
-inline std::string listing_of(const std::vector<std::string>& texts)
-{
-    std::string listing;
-    size_t col = 0;
-    for (const std::string& t : texts) {
-        col += t.size() + 2;
-        if (col > 78) {
-            listing += "\n";
-            col = t.size() + 2;
-        }
-        listing += "  " + t;
-    }
-    return listing;
-}
-
-inline std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts)
+std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts)
 {
     std::vector<std::string> all;
     for (const auto& part : parts)
@@ -202,7 +140,7 @@ inline std::vector<std::string> texts_of(std::initializer_list<std::vector<std::
     return all;
 }
 
-inline std::string file_of(const std::vector<std::string>& texts)
+std::string file_of(const std::vector<std::string>& texts)
 {
     std::string file;
     for (const std::string& t : texts)
@@ -210,48 +148,16 @@ inline std::string file_of(const std::vector<std::string>& texts)
     return file;
 }
 
-inline std::vector<std::string> zeros(int n)
+std::vector<std::string> zeros(int n)
 {
     return std::vector<std::string>(static_cast<size_t>(n), "0");
 }
 
-struct RunResult {
-    std::string out;
-    std::string err;
-    int status;
-    std::optional<std::string> file;
-};
-
-// A run that takes longer than this is taken to hang.
-inline constexpr int run_deadline_s = 60;
-
-inline void drain(int& fd, std::string& into)
-{
-    char buffer[65536];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-        into.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-        close(fd);
-        fd = -1;
-    }
-}
-
-// What a run may change: the build of the program that it starts, and what
-// the child sets (a limit, the environment) just before it starts it.
-struct RunSetup {
-    const char* binary = RAIZ_BINARY;
-    std::function<void()> before_exec;
-};
-
-// Starts the program in a fresh directory (holding an earlier ULTIMA.DAT
-// when one is given) with the three streams on pipes and no controlling
-// terminal, feeds it the input while reading both outputs, and waits.
-inline RunResult run_program(const std::string& input, const std::optional<std::string>& earlier,
-                             const RunSetup& setup = {})
+RunResult run_program(const std::string& input, const std::optional<std::string>& earlier,
+                      const RunSetup& setup)
 {
     signal(SIGPIPE, SIG_IGN); // a program that stops early leaves input unread
-    std::string dir = make_run_dir();
+    std::string dir = make_temp_dir("raiz-run");
     if (earlier)
         write_file(dir + "/ULTIMA.DAT", *earlier);
 
@@ -317,13 +223,13 @@ inline RunResult run_program(const std::string& input, const std::optional<std::
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (file_exists(dir + "/ULTIMA.DAT"))
         result.file = read_file(dir + "/ULTIMA.DAT");
-    remove_run_dir(dir);
+    remove_tree(dir);
     return result;
 }
 
-inline void expect_run(const std::string& input, const std::optional<std::string>& earlier,
-                       const std::string& out, const std::string& err, int status,
-                       const std::optional<std::string>& file, const RunSetup& setup = {})
+void expect_run(const std::string& input, const std::optional<std::string>& earlier,
+                const std::string& out, const std::string& err, int status,
+                const std::optional<std::string>& file, const RunSetup& setup)
 {
     RunResult run = run_program(input, earlier, setup);
     bool bad_time = false;

@@ -1,0 +1,44 @@
+#include "support/exact.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/fpenv.hpp"
+
+bool same(long double a, long double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool same(Complex a, Complex b)
+{
+    return same(a.re, b.re) && same(a.im, b.im);
+}
+
+std::string show(long double x)
+{
+    // Formatting may raise flags of its own; keep them away from the traps.
+    fenv_t saved;
+    fp_hold(&saved);
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.21Lg", x);
+    fp_restore(&saved);
+    return buf;
+}
+
+std::string show(Complex z)
+{
+    return show(z.re) + " " + show(z.im) + "i";
+}
+
+void expect_same(long double got, long double want, const std::string& name)
+{
+    EXPECT_TRUE(same(got, want)) << name << ": " << show(got) << " instead of " << show(want);
+}
+
+void expect_same(Complex got, Complex want, const std::string& name)
+{
+    EXPECT_TRUE(same(got, want)) << name << ": " << show(got) << " instead of " << show(want);
+}

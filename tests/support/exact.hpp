@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "complex/complex.hpp"
+
+// Bit for bit: equal values and equal signs, so -0 and +0 differ.
+bool same(long double a, long double b);
+bool same(Complex a, Complex b);
+
+// Enough digits to tell any two extended values apart.
+std::string show(long double x);
+std::string show(Complex z);
+
+// A test failure naming the case when got is not want bit for bit.
+void expect_same(long double got, long double want, const std::string& name);
+void expect_same(Complex got, Complex want, const std::string& name);

@@ -1,0 +1,74 @@
+#pragma once
+
+// Whole runs of the real program: the run itself through pipes in a fresh
+// working directory, the time text (which varies between runs) and the fixed
+// texts a run writes.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/files.hpp"
+#include "support/listing.hpp"
+
+// True when text is one that format_elapsed can write ("", "0,01 s",
+// "2 min ", "1 h 2 min 5,07 s", ...).
+bool is_time_text(const std::string& text);
+
+// Empties the text after every "Tempo gasto: " up to its line end, so that
+// a run compares byte for byte with the expected output; bad is set when a
+// removed text is not of the time text's form.
+std::string mask_time(const std::string& output, bool& bad);
+
+std::string degree_prompt();
+// The blank line and the prompts for degree, degree - 1, ..., 0.
+std::string coefficient_prompts(int degree);
+// The degree, the heading and the listing, and the three line feeds.
+std::string echo_text(int degree, const std::string& listing);
+// The report with an empty time text, as mask_time leaves it.
+std::string report_text(const std::string& re, const std::string& im, const std::string& p_test,
+                        const std::string& q_test, const std::string& method);
+
+inline const std::string status_line = "Resolvendo...";
+// z - 1, or anything trimmed to it: Laguerre's first step from 1 + i lands
+// on 1 exactly, where both residuals vanish.
+extern const std::string root_at_one;
+// A constant below both tolerances: both Laguerre calls accept 1 + i at
+// once, and both tests are the constant's modulus.
+std::string root_at_start(const std::string& modulus);
+
+inline const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
+inline const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
+
+// The text repeated n times.
+std::string repeat(const std::string& text, int n);
+std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts);
+// ULTIMA.DAT as the program writes it: each text and a blank.
+std::string file_of(const std::vector<std::string>& texts);
+std::vector<std::string> zeros(int n);
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status;
+    std::optional<std::string> file;
+};
+
+// What a run may change: the build of the program that it starts, and what
+// the child sets (a limit, the environment) just before it starts it.
+struct RunSetup {
+    const char* binary = RAIZ_BINARY;
+    std::function<void()> before_exec;
+};
+
+// Starts the program in a fresh directory (holding an earlier ULTIMA.DAT
+// when one is given) with the three streams on pipes and no controlling
+// terminal, feeds it the input while reading both outputs, and waits.
+RunResult run_program(const std::string& input, const std::optional<std::string>& earlier,
+                      const RunSetup& setup = {});
+
+// Runs the program and checks every stream, the status and the file left.
+void expect_run(const std::string& input, const std::optional<std::string>& earlier,
+                const std::string& out, const std::string& err, int status,
+                const std::optional<std::string>& file, const RunSetup& setup = {});
