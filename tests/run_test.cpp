@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -11,12 +13,22 @@
 
 namespace {
 
-// The reference runs, each folder a whole run.
-class ReferenceRun : public testing::TestWithParam<const char*> {};
+// The reference runs, each folder under the fixtures a whole run.
+std::vector<std::string> fixture_names()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(RAIZ_FIXTURES))
+        if (entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ReferenceRun : public testing::TestWithParam<std::string> {};
 
 TEST_P(ReferenceRun, MatchesByteForByte)
 {
-    std::string dir = std::string(RAIZ_FIXTURES) + "/" + GetParam();
+    std::string dir = RAIZ_FIXTURES "/" + GetParam();
     ASSERT_TRUE(file_exists(dir + "/stdin")) << dir;
     std::optional<std::string> file;
     if (file_exists(dir + "/ULTIMA.DAT"))
@@ -26,13 +38,9 @@ TEST_P(ReferenceRun, MatchesByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ReferenceRun,
-    testing::Values("constant-divides-by-zero", "fraction-divides-by-zero", "input-ends-early",
-                    "invalid-degree", "long-listing-wraps", "needs-muller", "negative-degree",
-                    "no-root", "notation-mix", "quadratic-complex-coefficients",
-                    "quadratic-real-roots", "tiny-constant-root-at-start", "zero-root-trimmed"),
-    [](const testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
+    Fixtures, ReferenceRun, testing::ValuesIn(fixture_names()),
+    [](const testing::TestParamInfo<std::string>& row) {
+        std::string name = row.param;
         for (char& c : name)
             if (c == '-')
                 c = '_';
@@ -174,7 +182,7 @@ TEST_P(WholeRun, MatchesExpectedBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, testing::ValuesIn(run_cases()),
-                         [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RunCase>& row) { return row.param.name; });
 
 // The largest degree, 1, -1 and 32766 zeros, trimmed to z - 1. Built here
 // rather than in the table, which lives for the whole test program: the
