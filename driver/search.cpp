@@ -2,7 +2,7 @@
 #include "driver/run.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
-#include "platform/fpenv.hpp"
+#include "platform/realtext.hpp"
 #include "poly/eval.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
@@ -60,16 +60,20 @@ void return_to_status(int16_t row)
 void write_report(Complex z, Real p_test, Real q_test, Method method,
                   const char* time_text)
 {
-    // Library formatting may raise flags of its own; they must not trap.
-    fenv_t env;
-    fp_hold(&env);
+    char re[real_text_size];
+    char im[real_text_size];
+    char p_text[real_text_size];
+    char q_text[real_text_size];
+    real_fixed(re, sizeof re, 23, 15, z.re);
+    real_fixed(im, sizeof im, 23, 15, z.im);
+    real_exponent(p_text, sizeof p_text, 7, 2, p_test);
+    real_exponent(q_text, sizeof q_text, 7, 2, q_test);
     fputs("RAIZ ENCONTRADA            Parte real        Parte imaginária\n", stdout);
     fputs("-------------------------------------------------------------\n", stdout);
-    printf("      z       %23.15Lf %23.15Lf", z.re, z.im);
-    printf("\n\n\nTestes:     │p(z)│ = %7.2LE     │q(1/z)│ = %7.2LE", p_test, q_test);
+    printf("      z       %s %s", re, im);
+    printf("\n\n\nTestes:     │p(z)│ = %s     │q(1/z)│ = %s", p_text, q_text);
     printf("\n\nMétodo utilizado: %s", method == laguerre ? "Laguerre" : "Muller");
     printf("\n\nTempo gasto: %s\n\n", time_text);
-    fp_restore(&env);
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-#include <cstdlib>
-
-#include "platform/fpenv.hpp"
+#include "platform/realtext.hpp"
 #include "text/parse.hpp"
 
 namespace {
@@ -10,23 +8,12 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// strtold rounds correctly to nearest; it may raise inexact or underflow on
-// purpose, so it runs with the traps held.
-Real decimal_value(const char* cut)
-{
-    fenv_t saved;
-    fp_hold(&saved);
-    Real v = strtold(cut, nullptr);
-    fp_restore(&saved);
-    return v;
-}
-
 } // namespace
 
 Real text_to_real(const char* text)
 {
     // Cut the text to an optional sign, then digits with at most one point:
-    // strtold must not see a second sign, point, comma, slash, exponent or
+    // the conversion must not see a second sign, point, comma, slash, exponent or
     // anything else it would read on its own.
     char cut[line_max + 1];
     int16_t n = 0;
@@ -48,5 +35,5 @@ Real text_to_real(const char* text)
 
     if (!digits)
         return cut[0] == '-' ? -real_zero : real_zero;
-    return decimal_value(cut);
+    return real_from_decimal(cut);
 }

@@ -1,9 +1,8 @@
 #include "text/format.hpp"
 
-#include <cstdio>
 #include <cstring>
 
-#include "platform/fpenv.hpp"
+#include "platform/realtext.hpp"
 
 namespace {
 
@@ -41,7 +40,7 @@ void append_text(char* text, int& len, const char* s)
 }
 
 // Writes r: with an exponent from 10^36 up, without decimals when whole,
-// otherwise with the precision's decimals. printf runs with the traps held.
+// otherwise with the precision's decimals.
 void append_part(char* text, int& len, Real r, int16_t precision)
 {
     bool whole = is_whole(r);
@@ -49,16 +48,8 @@ void append_part(char* text, int& len, Real r, int16_t precision)
     char* at = text + len;
     size_t room = complex_text_size - len;
 
-    fenv_t saved;
-    fp_hold(&saved);
-    int written;
-    if (huge)
-        written = snprintf(at, room, "%.*LE", precision, r);
-    else if (whole)
-        written = snprintf(at, room, "%0.0Lf", r);
-    else
-        written = snprintf(at, room, "%0.*Lf", precision, r);
-    fp_restore(&saved);
+    int written = huge ? real_exponent(at, room, 0, precision, r)
+                       : real_fixed(at, room, 0, whole ? 0 : precision, r);
 
     if (written > 0)
         len += written < static_cast<int>(room) ? written : static_cast<int>(room) - 1;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/real.hpp"
+
+// Room for the text of any finite value in fixed notation with up to 15
+// decimals: a sign, 4933 digits, the point and the decimals.
+constexpr std::size_t real_text_size = 4960;
+
+// The value nearest to a decimal text of an optional sign and digits with at
+// most one point (ties to even); nothing else may be in the text.
+Real real_from_decimal(const char* text);
+
+// x in fixed notation with the given decimals, right-aligned to at least
+// width characters, into out (room bytes, the zero included), as printf's
+// "%*.*Lf" writes it. Returns the length the whole text has, as snprintf.
+int real_fixed(char* out, std::size_t room, int width, int decimals, Real x);
+// The same in exponent notation, as printf's "%*.*LE" writes it.
+int real_exponent(char* out, std::size_t room, int width, int decimals, Real x);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/realtext.hpp"
+
+namespace {
+
+struct Bits {
+    std::uint64_t sig;
+    std::uint16_t se;
+};
+
+Bits bits_of(Real x)
+{
+    Bits b;
+    std::memcpy(&b.sig, &x, 8);
+    std::memcpy(&b.se, reinterpret_cast<const char*>(&x) + 8, 2);
+    return b;
+}
+
+constexpr Real one_and_half = real_bits(0xC000000000000000, 0x3FFF);
+constexpr Real smallest_subnormal = real_bits(1, 0x0000);
+constexpr Real smallest_normal = real_bits(0x8000000000000000, 0x0001);
+constexpr Real largest_finite = real_bits(0xFFFFFFFFFFFFFFFF, 0x7FFE);
+// 10^36 rounded up, where the listing starts writing exponents, and the
+// value before it.
+constexpr Real ten_to_36_up = real_bits(0xC097CE7BC90715B4, 0x4076);
+constexpr Real below_ten_to_36 = real_bits(0xC097CE7BC90715B3, 0x4076);
+
+std::string fixed(int width, int decimals, Real x)
+{
+    char out[real_text_size];
+    int n = real_fixed(out, sizeof out, width, decimals, x);
+    EXPECT_EQ(n, static_cast<int>(std::strlen(out)));
+    return out;
+}
+
+std::string exponent(int width, int decimals, Real x)
+{
+    char out[real_text_size];
+    int n = real_exponent(out, sizeof out, width, decimals, x);
+    EXPECT_EQ(n, static_cast<int>(std::strlen(out)));
+    return out;
+}
+
+// The decimal digits of sig * 2^shift, by doubling a digit string: an exact
+// integer computed without the conversions under test.
+std::string integer_text(std::uint64_t sig, int shift)
+{
+    std::string digits = std::to_string(sig);
+    for (int i = 0; i < shift; i++) {
+        int carry = 0;
+        for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+            int v = (*d - '0') * 2 + carry;
+            *d = static_cast<char>('0' + v % 10);
+            carry = v / 10;
+        }
+        if (carry)
+            digits.insert(digits.begin(), '1');
+    }
+    return digits;
+}
+
+struct TextCase {
+    const char* name;
+    Real x;
+    int width;
+    int decimals;
+    const char* want;
+};
+
+// Every expected text is the exact value of the bits rounded to the digits
+// shown, ties to even, worked out by hand or with exact rationals.
+TEST(RealFixed, Table)
+{
+    const TextCase cases[] = {
+        {"tie below an even whole", real_bits(0x8000000000000000, 0x3FFE), 0, 0, "0"},
+        {"tie above an odd whole", one_and_half, 0, 0, "2"},
+        {"tie above an even whole", real_bits(0xA000000000000000, 0x4000), 0, 0, "2"},
+        {"negative tie to zero keeps the sign", real_bits(0x8000000000000000, 0xBFFE), 0, 0, "-0"},
+        {"negative zero", -real_zero, 0, 0, "-0"},
+        {"negative zero with decimals", -real_zero, 0, 3, "-0.000"},
+        {"positive zero", real_zero, 0, 2, "0.00"},
+        {"tie at the first decimal, down to even", real_bits(0x8000000000000000, 0x3FFD), 0, 1, "0.2"},
+        {"tie at the first decimal, up to even", real_bits(0xC000000000000000, 0x3FFE), 0, 1, "0.8"},
+        {"tie at the tenth decimal, down to even", real_bits(0x8000000000000000, 0x3FF4), 0, 10,
+         "0.0004882812"},
+        {"tie at the tenth decimal, up to even", real_bits(0xC000000000000000, 0x3FF5), 0, 10,
+         "0.0014648438"},
+        {"1/3 at ten decimals", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFD), 0, 10, "0.3333333333"},
+        {"report width, tie down to even", real_bits(0x8000800000000000, 0x3FFF), 23, 15,
+         "      1.000015258789062"},
+        {"report width, tie up to even", real_bits(0x8001800000000000, 0x3FFF), 23, 15,
+         "      1.000045776367188"},
+        {"report width, negative", -one_and_half, 23, 15, "     -1.500000000000000"},
+        {"report width, negative zero", -real_zero, 23, 15, "     -0.000000000000000"},
+        {"report width overflowed by a long value", below_ten_to_36, 23, 15,
+         "999999999999999999978714485678407680.000000000000000"},
+        {"the last whole below 10^36", below_ten_to_36, 0, 0, "999999999999999999978714485678407680"},
+        {"smallest subnormal", smallest_subnormal, 0, 10, "0.0000000000"},
+        {"negative smallest subnormal", -smallest_subnormal, 0, 10, "-0.0000000000"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(fixed(c.width, c.decimals, c.x), c.want) << c.name;
+}
+
+TEST(RealExponent, Table)
+{
+    const TextCase cases[] = {
+        {"10^36 rounded up", ten_to_36_up, 0, 2, "1.00E+36"},
+        {"tie down to even", real_bits(0x9000000000000000, 0x3FFF), 0, 2, "1.12E+00"},
+        {"tie up to even", real_bits(0xB000000000000000, 0x3FFF), 0, 2, "1.38E+00"},
+        {"no decimals", ten_to_36_up, 0, 0, "1E+36"},
+        {"ten decimals", ten_to_36_up, 0, 10, "1.0000000000E+36"},
+        {"rounding carries into the exponent", real_bits(0xFFFFFFFFFFFFFFFF, 0x4000), 0, 2, "4.00E+00"},
+        {"largest finite", largest_finite, 0, 10, "1.1897314954E+4932"},
+        {"smallest normal", smallest_normal, 0, 3, "3.362E-4932"},
+        {"smallest subnormal", smallest_subnormal, 0, 2, "3.65E-4951"},
+        {"negative zero", -real_zero, 0, 2, "-0.00E+00"},
+        {"test width, a small value", real_bits(0xA7C5AC471B478423, 0x3FEE), 7, 2, "1.00E-05"},
+        {"test width, zero", real_zero, 7, 2, "0.00E+00"},
+        {"test width, a three-digit exponent", real_bits(0x8000000000000000, 0x3C00), 7, 2,
+         "1.11E-308"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(exponent(c.width, c.decimals, c.x), c.want) << c.name;
+}
+
+// The longest text a finite value has: every one of its 4933 digits.
+TEST(RealFixed, LargestFiniteValueWholeAndWithinTheRoom)
+{
+    std::string digits = integer_text(0xFFFFFFFFFFFFFFFF, 16383 - 63);
+    ASSERT_EQ(digits.size(), 4933u);
+    EXPECT_EQ(fixed(0, 0, largest_finite), digits);
+    EXPECT_EQ(fixed(23, 15, -largest_finite), "-" + digits + ".000000000000000");
+    EXPECT_LT(fixed(23, 15, -largest_finite).size(), real_text_size);
+}
+
+TEST(RealFixed, CutToTheRoomAndCountsTheWholeText)
+{
+    char out[6];
+    EXPECT_EQ(real_fixed(out, sizeof out, 0, 4, one_and_half), 6);
+    EXPECT_STREQ(out, "1.500");
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    Bits want;
+};
+
+// "1 + 2^-64" and "1 + 3 * 2^-64" written out exactly are halfway between
+// two neighbours; padded to a full line the last digit decides.
+const std::string half_above_one = "1.0000000000000000000542101086242752217003726400434970855712890625";
+const std::string three_halves_above_one =
+    "1.0000000000000000001626303258728256651011179201304912567138671875";
+
+std::string padded(const std::string& text, char last)
+{
+    std::string line = text + std::string(100 - text.size(), '0');
+    line.back() = last;
+    return line;
+}
+
+TEST(RealFromDecimal, Table)
+{
+    const ReadCase cases[] = {
+        {"zero", "0", {0, 0x0000}},
+        {"negative zero", "-0.000", {0, 0x8000}},
+        {"point first", ".5", {0x8000000000000000, 0x3FFE}},
+        {"point last", "5.", {0xA000000000000000, 0x4001}},
+        {"a plus sign", "+1.5", {0xC000000000000000, 0x3FFF}},
+        {"tie at a full line, to the even one below", padded(half_above_one, '0'),
+         {0x8000000000000000, 0x3FFF}},
+        {"the line's last digit breaks the tie upwards", padded(half_above_one, '1'),
+         {0x8000000000000001, 0x3FFF}},
+        {"tie at a full line, to the even one above", padded(three_halves_above_one, '0'),
+         {0x8000000000000002, 0x3FFF}},
+        {"just below the tie at a full line",
+         half_above_one.substr(0, half_above_one.size() - 1) + "4" +
+             std::string(100 - half_above_one.size(), '9'),
+         {0x8000000000000000, 0x3FFF}},
+        {"a hundred nines", std::string(100, '9'), {0x924D692CA61BE758, 0x414B}},
+        {"the smallest a line can write", "0." + std::string(97, '0') + "1",
+         {0xAEFAE51477A06B04, 0x3EB9}},
+        {"a negative line of sevens", "-" + std::string(99, '7'), {0xB610B06512FAE702, 0xC147}},
+    };
+    for (const ReadCase& c : cases) {
+        ASSERT_LE(c.text.size(), 100u) << c.name;
+        Bits got = bits_of(real_from_decimal(c.text.c_str()));
+        EXPECT_EQ(got.sig, c.want.sig) << c.name;
+        EXPECT_EQ(got.se, c.want.se) << c.name;
+    }
+}
+
+} // namespace
