@@ -34,7 +34,7 @@ void dialogue_coefficients(Polynomial p)
     char line[line_size];
     fputs("\n", stderr);
     for (int32_t i = p.degree; i >= 0; i--) {
-        fprintf(stderr, "Coeficiente do termo de grau %d : ", static_cast<int>(i));
+        fprintf(stderr, "Coeficiente do termo de grau %d : ", i);
         // The first line read is the rest of the degree's own line.
         if (i == p.degree)
             read_line(line);

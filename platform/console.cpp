@@ -113,7 +113,7 @@ int16_t console_cursor_row()
     // terminal settings below; it goes without the row instead.
     if (tcgetpgrp(fd) == getpgrp() && tcgetattr(fd, &saved) == 0) {
         termios quiet = saved;
-        quiet.c_lflag &= ~(ICANON | ECHO);
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         quiet.c_cc[VMIN] = 1;
         quiet.c_cc[VTIME] = 0;
         // TCSANOW rather than a flush, so keys typed ahead stay queued.

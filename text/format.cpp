@@ -33,7 +33,7 @@ bool is_whole(Real r)
 void append_text(char* text, int& len, const char* s)
 {
     size_t n = strlen(s);
-    if (len + n < complex_text_size) {
+    if (static_cast<size_t>(len) + n < complex_text_size) {
         memcpy(text + len, s, n + 1);
         len += static_cast<int>(n);
     }
@@ -46,7 +46,7 @@ void append_part(char* text, int& len, Real r, int16_t precision)
     bool whole = is_whole(r);
     bool huge = real_fabs(r) >= exponent_from;
     char* at = text + len;
-    size_t room = complex_text_size - len;
+    size_t room = static_cast<size_t>(complex_text_size - len);
 
     int written = huge ? real_exponent(at, room, 0, precision, r)
                        : real_fixed(at, room, 0, whole ? 0 : precision, r);
@@ -79,6 +79,6 @@ int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision
         append_text(text, len, "i");
     }
 
-    memcpy(out, text, len + 1);
+    memcpy(out, text, static_cast<size_t>(len + 1));
     return static_cast<int16_t>(len);
 }
