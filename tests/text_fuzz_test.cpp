@@ -9,8 +9,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "support/child.hpp"
 #include "platform/fpenv.hpp"
+#include "support/child.hpp"
+#include "support/exact.hpp"
 #include "text/parse.hpp"
 
 namespace {
@@ -81,54 +82,117 @@ void check_value(const std::string& text, Complex z)
     }
 }
 
-// A fraction may divide by zero, which ends the process: such texts are read
-// in a child, which writes back the bytes of its value or dies with the stop.
+// What a text comes to: a value, or the stop its zero denominator brings.
+enum Outcome { value, divide, domain, outcome_count };
+
+// The text read with the traps masked: the flags the traps would have
+// answered tell the stop. Both flags raised means two zero denominators of
+// different kinds, and only the real trap can tell which came first.
+struct MaskedReading {
+    Complex z;
+    bool divide_raised;
+    bool invalid_raised;
+    bool overflow_raised;
+};
+
+MaskedReading parse_masked(const char* text)
+{
+    fenv_t saved;
+    fp_hold(&saved);
+    Complex z = complex_parse(text);
+    MaskedReading r = {z, fetestexcept(FE_DIVBYZERO) != 0, fetestexcept(FE_INVALID) != 0,
+                       fetestexcept(FE_OVERFLOW) != 0};
+    fp_restore(&saved);
+    return r;
+}
+
+// The text read under the program's traps, in a child, which writes back the
+// bytes of its value or dies with the stop.
 ChildResult parse_in_child(const char* text)
 {
     return run_in_child([text] {
         Complex z = complex_parse(text);
-        fwrite(&z, sizeof z, 1, stdout);
+        fwrite(&z.re, sizeof z.re, 1, stdout);
+        fwrite(&z.im, sizeof z.im, 1, stdout);
     });
 }
 
+Outcome outcome_of(const ChildResult& r)
+{
+    if (r.status == 0 && r.err.empty())
+        return value;
+    return r.err == divide_stop ? divide : domain;
+}
+
+// The child's reading must be the one the masked reading foretold: the same
+// value bit for bit, or the same stop and nothing written.
+void expect_child_agrees(const char* text, const MaskedReading& masked, Outcome foretold)
+{
+    ChildResult r = parse_in_child(text);
+    ASSERT_NE(r.status, -1) << "killed by a signal";
+    if (foretold == value) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        ASSERT_EQ(r.out.size(), 2 * sizeof(long double));
+        Complex z;
+        memcpy(&z.re, r.out.data(), sizeof z.re);
+        memcpy(&z.im, r.out.data() + sizeof z.re, sizeof z.im);
+        EXPECT_TRUE(same(z, masked.z)) << show(z) << " under the traps, " << show(masked.z)
+                                       << " masked";
+        return;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, foretold == divide ? divide_stop : domain_stop);
+}
+
+// Every text is read in-process with the traps masked. A child reads it again
+// under the real traps where the flags cannot tell the stop (both raised),
+// and for the first few texts of each outcome, to show that the masked
+// reading and the real one agree.
 TEST(ComplexParseFuzz, EveryByteStringGivesAValueOrADefinedStop)
 {
+    constexpr int checked_in_child = 25;
     char* guard = guarded_area();
     ASSERT_NE(guard, nullptr);
     std::mt19937 gen(20240604);
     const std::string meaningful = "0123456789/+-.,iI e\t";
-    int values = 0, divide_stops = 0, domain_stops = 0;
+    int seen[outcome_count] = {};
+    int in_child[outcome_count] = {};
+    int both = 0;
 
     for (int round = 0; round < 3000; round++) {
         std::string text = random_text(gen, meaningful);
         const char* at = place_before_guard(guard, text);
         SCOPED_TRACE(testing::PrintToString(text));
 
-        if (!has_any(text, "/")) {
-            check_value(text, complex_parse(at));
-            continue;
-        }
-        ChildResult r = parse_in_child(at);
-        ASSERT_NE(r.status, -1) << "killed by a signal";
-        if (r.status == 0) {
-            ASSERT_EQ(r.out.size(), sizeof(Complex));
-            EXPECT_EQ(r.err, "");
-            Complex z;
-            memcpy(&z, r.out.data(), sizeof z);
-            check_value(text, z);
-            values++;
-        } else {
+        MaskedReading masked = parse_masked(at);
+        EXPECT_FALSE(masked.overflow_raised) << "no quotient of two line values overflows";
+        if (masked.divide_raised && masked.invalid_raised) {
+            both++;
+            ChildResult r = parse_in_child(at);
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, "");
             EXPECT_TRUE(r.err == divide_stop || r.err == domain_stop) << r.err;
-            divide_stops += r.err == divide_stop;
-            domain_stops += r.err == domain_stop;
+            seen[outcome_of(r)]++;
+            continue;
+        }
+        Outcome foretold = masked.divide_raised ? divide : masked.invalid_raised ? domain : value;
+        if (foretold != value) {
+            EXPECT_TRUE(has_any(text, "/")) << "only a fraction stops the reading";
+        } else {
+            check_value(text, masked.z);
+        }
+        seen[foretold]++;
+        if (has_any(text, "/") && in_child[foretold] < checked_in_child) {
+            in_child[foretold]++;
+            expect_child_agrees(at, masked, foretold);
         }
     }
     // The run must have met every outcome, or it proves little.
-    EXPECT_GT(values, 0);
-    EXPECT_GT(divide_stops, 0);
-    EXPECT_GT(domain_stops, 0);
+    for (int k = 0; k < outcome_count; k++)
+        EXPECT_EQ(in_child[k], checked_in_child) << "outcome " << k;
+    EXPECT_GT(both, 0);
     release_guarded_area(guard);
 }
 
