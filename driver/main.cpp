@@ -2,11 +2,13 @@
 #include "platform/console.hpp"
 #include "platform/fpenv.hpp"
 #include "platform/memory.hpp"
+#include "platform/outfile.hpp"
 
 int main()
 {
     fp_setup();
     memory_setup();
     console_setup();
+    outfile_setup();
     return raiz_run();
 }

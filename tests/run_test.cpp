@@ -5,8 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <grp.h>
 #include <optional>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "support/whole_run.hpp"
@@ -55,11 +64,27 @@ struct RunCase {
     std::string err;
     int status;
     std::optional<std::string> file; // ULTIMA.DAT after the run
+    std::function<void()> before_exec = nullptr; // what the child changes before the program starts
 };
 
 const std::string division = "\n\n\aERRO: Divisâo por zero.\n";
 const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
 const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
+
+// Each of these runs in the child, in the run's directory, just before the
+// program starts.
+std::function<void()> file_size_limit(rlim_t bytes)
+{
+    return [bytes] {
+        rlimit lim = {bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    };
+}
+
+void fifo_in_place()
+{
+    mkfifo("ULTIMA.DAT", 0666);
+}
 
 std::string long_line(const std::string& head, size_t blanks, const std::string& tail)
 {
@@ -164,6 +189,16 @@ std::vector<RunCase> run_cases()
          degree_prompt() + coefficient_prompts(2) + input_ended, 1, earlier_file},
         {"input_ends_without_earlier_file", "1 \n1\n", std::nullopt, "",
          degree_prompt() + coefficient_prompts(1) + input_ended, 1, std::nullopt},
+
+        {"fifo_without_reader_is_passed_over", "2\n1\n-3\n2\n", std::nullopt,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, std::nullopt, fifo_in_place},
+        {"size_limit_keeps_earlier_file", "2\n1\n-3\n2\n", earlier_file,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, earlier_file, file_size_limit(3)},
+        {"size_limit_leaves_no_file", "2\n1\n-3\n2\n", std::nullopt,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, std::nullopt, file_size_limit(3)},
     };
 }
 
@@ -178,7 +213,11 @@ class WholeRun : public testing::TestWithParam<RunCase> {};
 TEST_P(WholeRun, MatchesExpectedBytes)
 {
     const RunCase& c = GetParam();
-    expect_run(c.input, c.earlier, c.out, c.err, c.status, c.file);
+    RunSetup setup;
+    setup.before_exec = c.before_exec;
+    // Every row is small: one that takes this long hangs.
+    setup.deadline_s = 10;
+    expect_run(c.input, c.earlier, c.out, c.err, c.status, c.file, setup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, testing::ValuesIn(run_cases()),
@@ -201,6 +240,116 @@ TEST(WholeRunStreams, RedirectedOutputHasNoEscapeSequence)
     RunResult run = run_program("2\n1\n-3\n2\n", std::nullopt);
     EXPECT_EQ(run.out.find('\033'), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
+}
+
+const std::string quadratic_input = "2\n1\n-3\n2\n";
+const std::string quadratic_out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one;
+const std::string quadratic_err = degree_prompt() + coefficient_prompts(2);
+
+// A new file takes the mode that creating it gives; an earlier file keeps its own.
+TEST(WholeRunFile, ModeOfTheNewFile)
+{
+    struct Row {
+        const char* name;
+        mode_t umask;
+        mode_t earlier; // 0: no earlier file
+        mode_t want;
+    } rows[] = {
+        {"new, umask 022", 022, 0, 0644},
+        {"new, umask 077", 077, 0, 0600},
+        {"new, umask 0", 0, 0, 0666},
+        {"new, umask 027", 027, 0, 0640},
+        {"earlier 0640 kept under umask 0", 0, 0640, 0640},
+        {"earlier 0604 kept under umask 077", 077, 0604, 0604},
+        {"earlier 0666 kept under umask 022", 022, 0666, 0666},
+    };
+    for (const Row& r : rows) {
+        RunSetup setup;
+        setup.before_exec = [r] {
+            umask(r.umask);
+            if (r.earlier != 0)
+                chmod("ULTIMA.DAT", r.earlier);
+        };
+        std::optional<std::string> earlier;
+        if (r.earlier != 0)
+            earlier = earlier_file;
+        RunResult run = run_program(quadratic_input, earlier, setup);
+        EXPECT_EQ(run.status, 0) << r.name;
+        EXPECT_EQ(run.file, "1 -3 2 ") << r.name;
+        EXPECT_EQ(run.mode, r.want) << r.name << ": " << std::oct << run.mode;
+    }
+}
+
+// A symlink is written through: the link stays, its target takes the text.
+TEST(WholeRunFile, SymlinkWrittenThrough)
+{
+    std::string dir = make_temp_dir("raiz-run");
+    write_file(dir + "/target", earlier_file);
+    ASSERT_EQ(symlink("target", (dir + "/ULTIMA.DAT").c_str()), 0);
+    RunSetup setup;
+    setup.dir = dir;
+    expect_run(quadratic_input, std::nullopt, quadratic_out, quadratic_err, 0, std::nullopt, setup);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/ULTIMA.DAT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file(dir + "/target"), "1 -3 2 ");
+    remove_tree(dir);
+}
+
+// A FIFO's reader that falls more than a pipe's worth behind still gets
+// every byte: the writer waits for it.
+TEST(WholeRunFile, SlowFifoReaderGetsEverything)
+{
+    // 1, -1 and negative zeros, trimmed to z - 1: 3 bytes a zero, 98 KB in all.
+    const int degree = 32767;
+    std::vector<std::string> texts = texts_of({{"1", "-1"}, std::vector<std::string>(degree - 1, "-0")});
+    std::string dir = make_temp_dir("raiz-run");
+    std::string fifo = dir + "/ULTIMA.DAT";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    // Opened before the run, so that the program finds a reader.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string got;
+    std::thread slow([reader, &got] {
+        pollfd pfd = {reader, POLLIN, 0};
+        poll(&pfd, 1, 30000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fcntl(reader, F_SETFL, 0);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(reader, buffer, sizeof buffer)) > 0)
+            got.append(buffer, static_cast<size_t>(n));
+        close(reader);
+    });
+    RunSetup setup;
+    setup.dir = dir;
+    RunResult run = run_program(std::to_string(degree) + "\n1\n-1\n" + repeat("-0\n", degree - 1),
+                                std::nullopt, setup);
+    slow.join();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(got.size(), file_of(texts).size());
+    EXPECT_TRUE(got == file_of(texts));
+    remove_tree(dir);
+}
+
+// A file the user may not write is one that cannot be created: it stays as
+// it was, though the directory would let it be replaced.
+TEST(WholeRunFile, ReadOnlyFileOfAnotherUserStays)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    uid_t uid = nobody->pw_uid;
+    gid_t gid = nobody->pw_gid;
+    RunSetup setup;
+    setup.before_exec = [uid, gid] {
+        chmod("ULTIMA.DAT", 0444);
+        chmod(".", 0777);
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(125);
+    };
+    expect_run(quadratic_input, earlier_file, quadratic_out, quadratic_err, 0, earlier_file, setup);
 }
 
 TEST(WholeRunTimeForm, AcceptsOnlyTimeTexts)

@@ -2,20 +2,19 @@
 
 #include <cstdio>
 
+#include "platform/outfile.hpp"
 #include "text/format.hpp"
 
 int16_t poly_save(const char* name, Polynomial poly, int16_t precision)
 {
-    FILE* file = fopen(name, "wt");
-    if (file == nullptr)
+    OutFile file;
+    if (!outfile_open(file, name))
         return 0;
     for (int16_t i = poly.degree; i >= 0; i--) {
         char t[complex_text_size];
         complex_format(poly.coef[i], t, precision);
-        fprintf(file, "%s", t);
-        fputs(" ", file);
+        fprintf(file.stream, "%s", t);
+        fputs(" ", file.stream);
     }
-    // Write and close errors are not looked at: the file is never read back.
-    fclose(file);
-    return 1;
+    return outfile_close(file) ? 1 : 0;
 }

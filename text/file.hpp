@@ -5,5 +5,6 @@
 #include "poly/poly.hpp"
 
 // The coefficient texts, highest power first, each followed by one space.
-// 1 when written, 0 when the file cannot be created.
+// 1 when written, 0 when the file cannot be created or a write fails; an
+// earlier regular file is then left as it was.
 int16_t poly_save(const char* name, Polynomial poly, int16_t precision);

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// A run that takes longer than this is taken to hang.
-constexpr int run_deadline_s = 60;
 
 // Reads a number of one or two digits without a leading zero, from least
 // to top, and the suffix after it; on failure nothing is consumed.
@@ -153,13 +153,48 @@ std::vector<std::string> zeros(int n)
     return std::vector<std::string>(static_cast<size_t>(n), "0");
 }
 
+namespace {
+
+std::vector<std::string> dir_entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// The entries that the run added to its directory, ULTIMA.DAT apart.
+std::vector<std::string> added_entries(const std::vector<std::string>& before,
+                                       const std::vector<std::string>& after)
+{
+    std::vector<std::string> added;
+    for (const std::string& name : after)
+        if (name != "ULTIMA.DAT" && std::find(before.begin(), before.end(), name) == before.end())
+            added.push_back(name);
+    return added;
+}
+
+// ULTIMA.DAT's bytes and mode when it is a regular file: a FIFO or a device
+// left in its place is not read.
+void read_regular_file(const std::string& path, RunResult& result)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    result.file = read_file(path);
+    result.mode = st.st_mode & 07777;
+}
+
+} // namespace
+
 RunResult run_program(const std::string& input, const std::optional<std::string>& earlier,
                       const RunSetup& setup)
 {
     signal(SIGPIPE, SIG_IGN); // a program that stops early leaves input unread
-    std::string dir = make_temp_dir("raiz-run");
+    std::string dir = setup.dir ? *setup.dir : make_temp_dir("raiz-run");
     if (earlier)
         write_file(dir + "/ULTIMA.DAT", *earlier);
+    std::vector<std::string> entries = dir_entries(dir);
 
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -182,7 +217,7 @@ RunResult run_program(const std::string& input, const std::optional<std::string>
     close(err[1]);
     fcntl(in[1], F_SETFL, O_NONBLOCK);
 
-    RunResult result{"", "", -1, std::nullopt};
+    RunResult result{"", "", -1, std::nullopt, 0};
     size_t sent = 0;
     int to_child = in[1];
     int from_out = out[0];
@@ -191,14 +226,14 @@ RunResult run_program(const std::string& input, const std::optional<std::string>
         close(to_child);
         to_child = -1;
     }
-    time_t deadline = time(nullptr) + run_deadline_s;
+    time_t deadline = time(nullptr) + setup.deadline_s;
     while (from_out >= 0 || from_err >= 0) {
         pollfd fds[3] = {{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}};
         if (poll(fds, 3, 1000) < 0 && errno != EINTR)
             abort();
         if (time(nullptr) > deadline) {
             kill(pid, SIGKILL);
-            ADD_FAILURE() << "the run did not end within " << run_deadline_s << " s";
+            ADD_FAILURE() << "the run did not end within " << setup.deadline_s << " s";
             break;
         }
         if (to_child >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
@@ -221,9 +256,11 @@ RunResult run_program(const std::string& input, const std::optional<std::string>
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (file_exists(dir + "/ULTIMA.DAT"))
-        result.file = read_file(dir + "/ULTIMA.DAT");
-    remove_tree(dir);
+    read_regular_file(dir + "/ULTIMA.DAT", result);
+    for (const std::string& name : added_entries(entries, dir_entries(dir)))
+        ADD_FAILURE() << "the run left " << name << " in its directory";
+    if (!setup.dir)
+        remove_tree(dir);
     return result;
 }
 

@@ -52,19 +52,28 @@ struct RunResult {
     std::string out;
     std::string err;
     int status;
-    std::optional<std::string> file;
+    std::optional<std::string> file; // ULTIMA.DAT, when a regular file
+    unsigned mode;                   // its permission bits
 };
 
-// What a run may change: the build of the program that it starts, and what
-// the child sets (a limit, the environment) just before it starts it.
+// A run that takes longer than this is taken to hang.
+inline constexpr int run_deadline_s = 60;
+
+// What a run may change: the build of the program that it starts, what the
+// child sets (a limit, the environment, a stream) just before it starts it,
+// a directory of the caller's to run in (kept after the run), and how long
+// the run may take.
 struct RunSetup {
     const char* binary = RAIZ_BINARY;
     std::function<void()> before_exec;
+    std::optional<std::string> dir = std::nullopt;
+    int deadline_s = run_deadline_s;
 };
 
 // Starts the program in a fresh directory (holding an earlier ULTIMA.DAT
 // when one is given) with the three streams on pipes and no controlling
-// terminal, feeds it the input while reading both outputs, and waits.
+// terminal, feeds it the input while reading both outputs, and waits. A run
+// that leaves anything but ULTIMA.DAT behind in its directory fails the test.
 RunResult run_program(const std::string& input, const std::optional<std::string>& earlier,
                       const RunSetup& setup = {});
 

@@ -1,0 +1,98 @@
+#include "platform/outfile.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The mode that creating the file would give it.
+mode_t creation_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool attach(OutFile& file, int fd)
+{
+    file.stream = fdopen(fd, "w");
+    return file.stream != nullptr;
+}
+
+bool open_in_place(OutFile& file)
+{
+    // Without O_NONBLOCK a FIFO that nobody reads would hold the run forever;
+    // with it, it fails at once. Cleared once open, or a reader that falls a
+    // pipe's worth behind would lose the rest.
+    int fd = open(file.name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !attach(file, fd)) {
+        close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool open_beside(OutFile& file, mode_t mode)
+{
+    int n = snprintf(file.temp, sizeof file.temp, "%s.XXXXXX", file.name);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof file.temp) {
+        file.temp[0] = '\0';
+        return false;
+    }
+    // Created exclusively, with mode 0600; given its final mode at once.
+    int fd = mkostemp(file.temp, O_CLOEXEC);
+    if (fd < 0) {
+        file.temp[0] = '\0';
+        return false;
+    }
+    if (fchmod(fd, mode) != 0 || !attach(file, fd)) {
+        close(fd);
+        unlink(file.temp);
+        file.temp[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void outfile_setup()
+{
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+bool outfile_open(OutFile& file, const char* name)
+{
+    file.stream = nullptr;
+    file.name = name;
+    file.temp[0] = '\0';
+    struct stat st;
+    if (lstat(name, &st) != 0)
+        return errno == ENOENT && open_beside(file, creation_mode());
+    if (!S_ISREG(st.st_mode))
+        return open_in_place(file);
+    // The rename would replace a file that the user may not write.
+    if (access(name, W_OK) != 0)
+        return false;
+    return open_beside(file, st.st_mode & 07777);
+}
+
+bool outfile_close(OutFile& file)
+{
+    bool written = !ferror(file.stream);
+    written = fclose(file.stream) == 0 && written;
+    file.stream = nullptr;
+    if (file.temp[0] == '\0')
+        return written;
+    if (written && rename(file.temp, file.name) == 0)
+        return true;
+    unlink(file.temp);
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Room for the name of the file written beside the one it replaces.
+constexpr size_t outfile_name_size = 4096;
+
+// A file that is replaced whole or not at all. Where the name is absent or a
+// regular file, the text goes to a new file beside it, which takes the name
+// only once every byte is written and the file closed, so an earlier file
+// stays as it was on any failure. A symlink, FIFO or device is written in
+// place, as the user set it up, without waiting for a reader.
+struct OutFile {
+    FILE* stream;                  // where the text goes
+    const char* name;
+    char temp[outfile_name_size]; // the file beside it; empty when in place
+};
+
+// A file size limit makes a write fail, as a full disk does, instead of
+// ending the program; standard output included.
+void outfile_setup();
+
+// false when the file cannot be created: no room for it, a FIFO without a
+// reader, or an existing file the user may not write.
+bool outfile_open(OutFile& file, const char* name);
+
+// Closes the file and gives it its name; true when every write and the close
+// succeeded. On failure the file beside is removed.
+bool outfile_close(OutFile& file);
