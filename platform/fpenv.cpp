@@ -1,11 +1,10 @@
 #include "platform/fpenv.hpp"
-#include "platform/fdwrite.hpp"
+#include "platform/fpstop.hpp"
 
 #include <cfloat>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 #if !defined(__x86_64__) && !defined(__i386__)
 #error "raiz needs the x87 80-bit extended format"
@@ -21,12 +20,7 @@ namespace {
 // precision control 64-bit (bits 8-9 = 11), rounding to nearest (bits 10-11 = 00).
 constexpr unsigned short x87_control = 0x037F & ~(0x01 | 0x04 | 0x08);
 
-void write_all(const char* text)
-{
-    fd_write_all(STDERR_FILENO, text, strlen(text));
-}
-
-// Async-signal-safe: only strlen, write and _exit.
+// Async-signal-safe, as fp_stop is.
 void on_fpe(int, siginfo_t* info, void*)
 {
     const char* kind = "Domain";
@@ -41,10 +35,7 @@ void on_fpe(int, siginfo_t* info, void*)
     default:
         break;
     }
-    write_all("Floating point error: ");
-    write_all(kind);
-    write_all(".\n");
-    _exit(1);
+    fp_stop(kind);
 }
 
 } // namespace
