@@ -1,0 +1,306 @@
+#include "platform/softreal.hpp"
+#include "platform/fpstop.hpp"
+
+namespace {
+
+constexpr std::uint64_t quiet_bit = 1ull << 62;
+constexpr std::uint64_t half = 1ull << 63;
+
+SoftReal signed_zero(bool negative)
+{
+    return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
+}
+
+SoftReal signed_inf(bool negative)
+{
+    return {soft_int_bit, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | soft_exp_max)};
+}
+
+bool is_inf(SoftReal x)
+{
+    return soft_exp(x) == soft_exp_max && x.sig == soft_int_bit;
+}
+
+bool is_signalling(SoftReal x)
+{
+    return soft_is_nan(x) && (x.sig & soft_int_bit) && !(x.sig & quiet_bit);
+}
+
+// Unnormals, pseudo-infinities and pseudo-NaNs: a nonzero exponent without
+// the integer bit.
+bool is_rejected(SoftReal x)
+{
+    return soft_exp(x) != 0 && !(x.sig & soft_int_bit);
+}
+
+SoftReal invalid(unsigned& flags)
+{
+    flags |= FE_INVALID;
+    return soft_default_nan;
+}
+
+SoftReal quieted(SoftReal x)
+{
+    return {x.sig | quiet_bit, x.se};
+}
+
+// A NaN operand's result, as the x87 picks it: a quiet NaN before a
+// signalling one, else the larger significand, else the positive one.
+SoftReal propagate_nan(SoftReal a, SoftReal b, unsigned& flags)
+{
+    bool a_nan = soft_is_nan(a);
+    bool b_nan = soft_is_nan(b);
+    bool a_loud = is_signalling(a);
+    bool b_loud = is_signalling(b);
+    if (a_loud || b_loud)
+        flags |= FE_INVALID;
+    if (!(a_nan && b_nan))
+        return quieted(a_nan ? a : b);
+    if (a_loud != b_loud)
+        return quieted(a_loud ? b : a);
+    if (a.sig != b.sig)
+        return quieted(a.sig > b.sig ? a : b);
+    return quieted(soft_negative(a) ? b : a);
+}
+
+// The significand with its integer bit at 63 and the exponent that goes with
+// it, for a finite nonzero value (subnormals and pseudo-denormals included).
+struct Unpacked {
+    std::uint64_t m;
+    int e;
+};
+
+Unpacked unpack(SoftReal x)
+{
+    int lz = std::countl_zero(x.sig);
+    return {x.sig << lz, soft_scale(x) - lz};
+}
+
+soft_u128 shift_right_sticky(soft_u128 m, int n)
+{
+    if (n >= 128)
+        return m != 0;
+    return (m >> n) | ((m << (128 - n)) != 0);
+}
+
+// Square root of X in [2^126, 2^128), rounded down, and the remainder.
+void isqrt(soft_u128 x, std::uint64_t& root, soft_u128& rem)
+{
+    soft_u128 r = 0;
+    soft_u128 bit = static_cast<soft_u128>(1) << 126;
+    while (bit != 0) {
+        if (x >= r + bit) {
+            x -= r + bit;
+            r = (r >> 1) + bit;
+        } else {
+            r >>= 1;
+        }
+        bit >>= 2;
+    }
+    root = static_cast<std::uint64_t>(r);
+    rem = x;
+}
+
+} // namespace
+
+SoftReal soft_round_tiny(bool negative, int e, soft_u128 m, unsigned& flags)
+{
+    // The x87 detects tininess after rounding: a value that rounds up to the
+    // smallest normal in 64 bits is not tiny, though it is below it.
+    std::uint64_t hi = static_cast<std::uint64_t>(m >> 64);
+    std::uint64_t lo = static_cast<std::uint64_t>(m);
+    bool tiny = !(e == 0 && hi == ~0ull && lo >= half);
+    m = shift_right_sticky(m, 1 - e);
+    hi = static_cast<std::uint64_t>(m >> 64);
+    lo = static_cast<std::uint64_t>(m);
+    if (lo != 0) {
+        flags |= FE_INEXACT;
+        if (tiny)
+            flags |= FE_UNDERFLOW;
+        if (lo > half || (lo == half && (hi & 1)))
+            hi++;
+    }
+    // A carry into the integer bit gives the smallest normal, exponent 1.
+    std::uint16_t sign = negative ? 0x8000 : 0;
+    return {hi, static_cast<std::uint16_t>(sign | (hi >> 63))};
+}
+
+SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags)
+{
+    if (is_rejected(a) || is_rejected(b))
+        return invalid(flags);
+    if (soft_is_nan(a) || soft_is_nan(b))
+        return propagate_nan(a, b, flags);
+    bool a_inf = is_inf(a);
+    bool b_inf = is_inf(b);
+    bool negative_b = soft_negative(b) != (op == '-');
+    bool product_negative = soft_negative(a) != soft_negative(b);
+    switch (op) {
+    case '+':
+    case '-':
+        if (a_inf && b_inf && soft_negative(a) != negative_b)
+            return invalid(flags);
+        return a_inf ? a : signed_inf(negative_b);
+    case '*':
+        if ((!a_inf && a.sig == 0) || (!b_inf && b.sig == 0))
+            return invalid(flags);
+        return signed_inf(product_negative);
+    default:
+        if (a_inf && b_inf)
+            return invalid(flags);
+        return a_inf ? signed_inf(product_negative) : signed_zero(product_negative);
+    }
+}
+
+SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags)
+{
+    if (soft_is_special(a) || soft_is_special(b))
+        return soft_special(a, b, '/', flags);
+    bool negative = soft_negative(a) != soft_negative(b);
+    if (b.sig == 0) {
+        if (a.sig == 0)
+            return invalid(flags);
+        flags |= FE_DIVBYZERO;
+        return signed_inf(negative);
+    }
+    if (a.sig == 0)
+        return signed_zero(negative);
+    Unpacked x = unpack(a);
+    Unpacked y = unpack(b);
+    // 64 or 65 quotient bits, then one more and a sticky bit from the
+    // remainder: enough to round, at any depth of underflow.
+    soft_u128 n = static_cast<soft_u128>(x.m) << 64;
+    soft_u128 q = n / y.m;
+    soft_u128 r = (n % y.m) << 1;
+    unsigned round = r >= y.m;
+    if (round)
+        r -= y.m;
+    soft_u128 m = (q << 2) | (round << 1) | (r != 0);
+    return soft_round_pack(negative, x.e - y.e + soft_bias + 61, m, flags);
+}
+
+SoftReal soft_sqrt(SoftReal x, unsigned& flags)
+{
+    if (is_rejected(x))
+        return invalid(flags);
+    if (soft_is_nan(x))
+        return propagate_nan(x, x, flags);
+    if (x.sig == 0 || (is_inf(x) && !soft_negative(x)))
+        return x;
+    if (soft_negative(x))
+        return invalid(flags);
+    Unpacked u = unpack(x);
+    // x = m 2^(p - 63); take X = m 2^k with p - 63 - k even, X in [2^126, 2^128).
+    int p = u.e - soft_bias;
+    int k = ((p - 63) & 1) ? 63 : 64;
+    std::uint64_t s;
+    soft_u128 rem;
+    isqrt(static_cast<soft_u128>(u.m) << k, s, rem);
+    // A root is never halfway: round up when X > (s + 1/2)^2, i.e. rem > s.
+    if (rem != 0) {
+        flags |= FE_INEXACT;
+        if (rem > s)
+            s++;
+    }
+    int e = (p - 63 - k) / 2 + 63 + soft_bias;
+    return {s, static_cast<std::uint16_t>(e)};
+}
+
+SoftReal soft_floor(SoftReal x, unsigned& flags)
+{
+    if (is_rejected(x))
+        return invalid(flags);
+    if (soft_is_nan(x))
+        return propagate_nan(x, x, flags);
+    if (is_inf(x) || x.sig == 0)
+        return x;
+    bool negative = soft_negative(x);
+    int p = soft_scale(x) - soft_bias;
+    if (p >= 63)
+        return x;
+    if (p < 0) {
+        flags |= FE_INEXACT;
+        return negative ? soft_from_int(-1) : signed_zero(false);
+    }
+    std::uint64_t unit = 1ull << (63 - p);
+    std::uint64_t fraction = x.sig & (unit - 1);
+    if (fraction == 0)
+        return x;
+    flags |= FE_INEXACT;
+    std::uint64_t sig = x.sig - fraction;
+    int e = soft_exp(x);
+    if (negative) {
+        sig += unit;
+        if (sig == 0) {
+            sig = soft_int_bit;
+            e++;
+        }
+    }
+    return {sig, static_cast<std::uint16_t>((x.se & 0x8000) | e)};
+}
+
+SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
+{
+    if (is_rejected(x))
+        return invalid(flags);
+    if (soft_is_nan(x)) {
+        // The double keeps the top 52 bits of the fraction, quieted.
+        SoftReal q = propagate_nan(x, x, flags);
+        return {q.sig & ~((1ull << 11) - 1), q.se};
+    }
+    if (is_inf(x) || x.sig == 0)
+        return x;
+    bool negative = soft_negative(x);
+    Unpacked u = unpack(x);
+    // x = m 2^(p - 63). A double keeps 53 bits down to 2^-1022, then down to
+    // the unit 2^-1074: `shift` is the number of m's bits that go.
+    int p = u.e - soft_bias;
+    bool tiny = p < -1022;
+    if (p == -1023 && (u.m >> 11) == (1ull << 53) - 1 && (u.m & 0x7FF) >= 0x400)
+        tiny = false;
+    int shift = tiny ? -1011 - p : 11;
+    std::uint64_t keep;
+    bool up;
+    bool inexact;
+    if (shift > 64) {
+        keep = 0;
+        up = false;
+        inexact = true;
+    } else if (shift == 64) {
+        keep = 0;
+        up = u.m > half;
+        inexact = true;
+    } else {
+        std::uint64_t unit = 1ull << shift;
+        std::uint64_t rem = u.m & (unit - 1);
+        std::uint64_t mid = unit >> 1;
+        keep = u.m >> shift;
+        up = rem > mid || (rem == mid && (keep & 1));
+        inexact = rem != 0;
+    }
+    if (inexact) {
+        flags |= FE_INEXACT;
+        if (tiny)
+            flags |= FE_UNDERFLOW;
+    }
+    keep += up;
+    if (p >= 1024 || (p == 1023 && keep == (1ull << 53))) {
+        flags |= FE_OVERFLOW | FE_INEXACT;
+        return signed_inf(negative);
+    }
+    if (keep == 0)
+        return signed_zero(negative);
+    // keep 2^(p - 63 + shift), widened back exactly.
+    int lz = std::countl_zero(keep);
+    int e = p - 63 + shift - lz + 63 + soft_bias;
+    return {keep << lz, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | e)};
+}
+
+void soft_stop(unsigned flags)
+{
+    if (flags & FE_INVALID)
+        fp_stop("Domain");
+    if (flags & FE_DIVBYZERO)
+        fp_stop("Divide by 0");
+    fp_stop("Overflow");
+}

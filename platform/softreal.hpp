@@ -1,0 +1,355 @@
+#pragma once
+
+#include <bit>
+#include <cfenv>
+#include <cstdint>
+#include <utility>
+
+// The x87 80-bit extended format in software, bit for bit with the x87 under
+// 64-bit precision control and rounding to nearest (ties to even): a 64-bit
+// significand with an explicit integer bit, then the sign (bit 15 of se) and
+// a 15-bit exponent biased by 16383. On x86-64 its first ten bytes are those
+// of a long double.
+//
+// Results are always canonical. Operands the x87 does not accept — a nonzero
+// exponent with the integer bit clear (unnormals, pseudo-infinities and
+// pseudo-NaNs) — are invalid operands, as on the x87: the operation raises
+// invalid and gives the default NaN. A pseudo-denormal (exponent 0, integer
+// bit set) is read as the value it denotes, as the x87 reads it.
+//
+// The soft_ cores report what happened as <cfenv> flag bits ORed into flags
+// (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT), as the
+// x87 sets them with every exception masked; their results are the x87's
+// masked results. The operators below stop the program where the x87's
+// traps would.
+struct SoftReal {
+    std::uint64_t sig;
+    std::uint16_t se;
+};
+
+__extension__ typedef unsigned __int128 soft_u128;
+
+constexpr int soft_bias = 16383;
+constexpr int soft_exp_max = 0x7FFF;
+constexpr std::uint64_t soft_int_bit = 1ull << 63;
+// The x87's answer to an invalid operation that has no NaN operand.
+constexpr SoftReal soft_default_nan = {0xC000000000000000ull, 0xFFFF};
+
+SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags);
+SoftReal soft_sqrt(SoftReal x, unsigned& flags);
+// Rounds towards minus infinity to an integer; inexact when x is not one.
+SoftReal soft_floor(SoftReal x, unsigned& flags);
+// x rounded to a 64-bit double (53 bits, the double's exponent range and
+// subnormals, ties to even; ±inf with overflow from 2^1024 - 2^970 on) and
+// widened back, as an x87 store to a double and its reload do it.
+SoftReal soft_round_to_double(SoftReal x, unsigned& flags);
+
+// Binary operations where an operand is a NaN, an infinity or an encoding the
+// x87 rejects; op is '+', '-', '*' or '/'.
+SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags);
+// Rounding of a result below the smallest normal: gradual underflow.
+SoftReal soft_round_tiny(bool negative, int e, soft_u128 m, unsigned& flags);
+[[noreturn]] void soft_stop(unsigned flags);
+
+inline int soft_exp(SoftReal x)
+{
+    return x.se & soft_exp_max;
+}
+
+inline bool soft_negative(SoftReal x)
+{
+    return x.se >> 15;
+}
+
+// True for NaNs, infinities and the encodings the x87 rejects: what the
+// arithmetic on finite values does not handle.
+inline bool soft_is_special(SoftReal x)
+{
+    int e = soft_exp(x);
+    return e == soft_exp_max || (e != 0 && !(x.sig & soft_int_bit));
+}
+
+inline bool soft_is_nan(SoftReal x)
+{
+    return soft_exp(x) == soft_exp_max && (x.sig << 1) != 0;
+}
+
+// The exponent that scales the significand: subnormals and pseudo-denormals
+// (exponent 0) have the scale of the smallest normal exponent, 1.
+inline int soft_scale(SoftReal x)
+{
+    int e = soft_exp(x);
+    return e == 0 ? 1 : e;
+}
+
+// Rounds m · 2^(e - bias - 127), m nonzero, to the format. With m's top bit at
+// 127 the value lies in [2^(e - bias), 2^(e - bias + 1)).
+inline SoftReal soft_round_pack(bool negative, int e, soft_u128 m, unsigned& flags)
+{
+    int lz = std::countl_zero(static_cast<std::uint64_t>(m >> 64));
+    if (lz == 64)
+        lz += std::countl_zero(static_cast<std::uint64_t>(m));
+    m <<= lz;
+    e -= lz;
+    if (e <= 0)
+        return soft_round_tiny(negative, e, m, flags);
+    std::uint64_t hi = static_cast<std::uint64_t>(m >> 64);
+    std::uint64_t lo = static_cast<std::uint64_t>(m);
+    constexpr std::uint64_t half = 1ull << 63;
+    if (lo != 0) {
+        flags |= FE_INEXACT;
+        if (lo > half || (lo == half && (hi & 1))) {
+            hi++;
+            if (hi == 0) {
+                hi = soft_int_bit;
+                e++;
+            }
+        }
+    }
+    std::uint16_t sign = negative ? 0x8000 : 0;
+    if (e >= soft_exp_max) {
+        flags |= FE_OVERFLOW | FE_INEXACT;
+        return {soft_int_bit, static_cast<std::uint16_t>(sign | soft_exp_max)};
+    }
+    return {hi, static_cast<std::uint16_t>(sign | e)};
+}
+
+// a + b for finite a and b, where b's sign is taken as negative_b.
+inline SoftReal soft_add_finite(SoftReal a, SoftReal b, bool negative_b, unsigned& flags)
+{
+    bool negative_a = soft_negative(a);
+    int ea = soft_scale(a);
+    int eb = soft_scale(b);
+    std::uint64_t ma = a.sig;
+    std::uint64_t mb = b.sig;
+    // Order by magnitude, |a| >= |b|; below the integer bit only subnormals
+    // share the smallest scale, so (scale, significand) orders magnitudes.
+    if (eb > ea || (eb == ea && mb > ma)) {
+        std::swap(ea, eb);
+        std::swap(ma, mb);
+        std::swap(negative_a, negative_b);
+    }
+    if (ma == 0)
+        return {0, static_cast<std::uint16_t>(negative_a && negative_b ? 0x8000 : 0)};
+    // a's significand at bits 126..63, b's aligned below it; past 63 places
+    // the bits shifted out survive as a sticky bit, which is enough to round.
+    soft_u128 big = static_cast<soft_u128>(ma) << 63;
+    int d = ea - eb;
+    soft_u128 small;
+    if (d < 64)
+        small = static_cast<soft_u128>(mb) << (63 - d);
+    else if (d < 127)
+        small = (mb >> (d - 63)) | ((mb << (127 - d)) != 0);
+    else
+        small = mb != 0;
+    soft_u128 m;
+    if (negative_a == negative_b) {
+        m = big + small;
+    } else {
+        m = big - small;
+        // Exact cancellation gives +0 when rounding to nearest.
+        if (m == 0)
+            return {0, 0};
+    }
+    return soft_round_pack(negative_a, ea + 1, m, flags);
+}
+
+inline SoftReal soft_add(SoftReal a, SoftReal b, unsigned& flags)
+{
+    if (soft_is_special(a) || soft_is_special(b))
+        return soft_special(a, b, '+', flags);
+    return soft_add_finite(a, b, soft_negative(b), flags);
+}
+
+inline SoftReal soft_sub(SoftReal a, SoftReal b, unsigned& flags)
+{
+    if (soft_is_special(a) || soft_is_special(b))
+        return soft_special(a, b, '-', flags);
+    return soft_add_finite(a, b, !soft_negative(b), flags);
+}
+
+inline SoftReal soft_mul(SoftReal a, SoftReal b, unsigned& flags)
+{
+    if (soft_is_special(a) || soft_is_special(b))
+        return soft_special(a, b, '*', flags);
+    bool negative = soft_negative(a) != soft_negative(b);
+    if (a.sig == 0 || b.sig == 0)
+        return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
+    soft_u128 m = static_cast<soft_u128>(a.sig) * b.sig;
+    return soft_round_pack(negative, soft_scale(a) + soft_scale(b) - soft_bias + 1, m, flags);
+}
+
+constexpr SoftReal soft_neg(SoftReal x)
+{
+    return {x.sig, static_cast<std::uint16_t>(x.se ^ 0x8000)};
+}
+
+constexpr SoftReal soft_fabs(SoftReal x)
+{
+    return {x.sig, static_cast<std::uint16_t>(x.se & 0x7FFF)};
+}
+
+// Exact: every 64-bit integer fits the 64-bit significand.
+constexpr SoftReal soft_from_int(std::int64_t n)
+{
+    if (n == 0)
+        return {0, 0};
+    std::uint64_t mag = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    int lz = std::countl_zero(mag);
+    int sign = n < 0 ? 0x8000 : 0;
+    return {mag << lz, static_cast<std::uint16_t>(sign | (soft_bias + 63 - lz))};
+}
+
+// An operand the comparisons cannot order: a NaN or an encoding the x87
+// rejects. Signalling NaNs and rejected encodings raise invalid even for the
+// quiet comparisons.
+inline bool soft_unordered(SoftReal a, SoftReal b, bool quiet, unsigned& flags)
+{
+    bool a_nan = soft_is_special(a) && a.sig != soft_int_bit;
+    bool b_nan = soft_is_special(b) && b.sig != soft_int_bit;
+    if (!a_nan && !b_nan)
+        return false;
+    constexpr std::uint64_t quiet_nan = 3ull << 62;
+    bool a_loud = a_nan && (a.sig & quiet_nan) != quiet_nan;
+    bool b_loud = b_nan && (b.sig & quiet_nan) != quiet_nan;
+    if (!quiet || a_loud || b_loud)
+        flags |= FE_INVALID;
+    return true;
+}
+
+// -1, 0 or 1 as a is below, equal to or above b; both are ordered values.
+inline int soft_order(SoftReal a, SoftReal b)
+{
+    // Magnitudes as (scale, significand); zeros of either sign are equal.
+    auto magnitude = [](SoftReal x) {
+        return x.sig == 0 ? 0 : (static_cast<soft_u128>(soft_scale(x)) << 64) | x.sig;
+    };
+    soft_u128 ma = magnitude(a);
+    soft_u128 mb = magnitude(b);
+    if (ma == 0 && mb == 0)
+        return 0;
+    if (soft_negative(a) != soft_negative(b))
+        return soft_negative(a) ? -1 : 1;
+    int c = (ma > mb) - (ma < mb);
+    return soft_negative(a) ? -c : c;
+}
+
+// == and != are quiet comparisons; <, <=, > and >= signal on any NaN.
+inline bool soft_eq(SoftReal a, SoftReal b, unsigned& flags)
+{
+    return !soft_unordered(a, b, true, flags) && soft_order(a, b) == 0;
+}
+
+inline bool soft_lt(SoftReal a, SoftReal b, unsigned& flags)
+{
+    return !soft_unordered(a, b, false, flags) && soft_order(a, b) < 0;
+}
+
+inline bool soft_le(SoftReal a, SoftReal b, unsigned& flags)
+{
+    return !soft_unordered(a, b, false, flags) && soft_order(a, b) <= 0;
+}
+
+// Stops the program as the x87's traps do: on invalid, divide by zero and
+// overflow. Underflow and inexact go on silently.
+inline void soft_check(unsigned flags)
+{
+    if (flags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
+        soft_stop(flags);
+}
+
+inline SoftReal operator+(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    SoftReal r = soft_add(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline SoftReal operator-(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    SoftReal r = soft_sub(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline SoftReal operator*(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    SoftReal r = soft_mul(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline SoftReal operator/(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    SoftReal r = soft_div(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline SoftReal operator-(SoftReal x)
+{
+    return soft_neg(x);
+}
+
+inline SoftReal& operator+=(SoftReal& a, SoftReal b)
+{
+    return a = a + b;
+}
+
+inline SoftReal& operator-=(SoftReal& a, SoftReal b)
+{
+    return a = a - b;
+}
+
+inline SoftReal& operator*=(SoftReal& a, SoftReal b)
+{
+    return a = a * b;
+}
+
+inline SoftReal& operator/=(SoftReal& a, SoftReal b)
+{
+    return a = a / b;
+}
+
+inline bool operator==(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    bool r = soft_eq(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline bool operator!=(SoftReal a, SoftReal b)
+{
+    return !(a == b);
+}
+
+inline bool operator<(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    bool r = soft_lt(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline bool operator<=(SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    bool r = soft_le(a, b, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline bool operator>(SoftReal a, SoftReal b)
+{
+    return b < a;
+}
+
+inline bool operator>=(SoftReal a, SoftReal b)
+{
+    return b <= a;
+}

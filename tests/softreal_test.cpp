@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform/softreal.hpp"
+#include "support/child.hpp"
+#include "support/opaque.hpp"
+
+namespace {
+
+constexpr unsigned all_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+
+constexpr std::uint64_t one = 1ull << 63;
+constexpr std::uint64_t ones = ~0ull;
+constexpr std::uint16_t neg = 0x8000;
+// Biased exponents: 1.0 is 0x3FFF; the largest finite exponent is 0x7FFE.
+constexpr std::uint16_t e1 = 0x3FFF;
+constexpr std::uint16_t emax = 0x7FFE;
+
+SoftReal pattern(std::uint16_t se, std::uint64_t sig)
+{
+    return {sig, se};
+}
+
+std::string show(SoftReal x)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%04x:%016llx", x.se, static_cast<unsigned long long>(x.sig));
+    return text;
+}
+
+bool same_bits(SoftReal a, SoftReal b)
+{
+    return a.sig == b.sig && a.se == b.se;
+}
+
+// What one operation gave: its bits (or truth value) and its flags.
+struct Outcome {
+    SoftReal value;
+    unsigned flags;
+};
+
+bool operator==(const Outcome& a, const Outcome& b)
+{
+    return same_bits(a.value, b.value) && a.flags == b.flags;
+}
+
+std::string show(const Outcome& o)
+{
+    char text[16];
+    snprintf(text, sizeof text, " flags %02x", o.flags);
+    return show(o.value) + text;
+}
+
+Outcome truth(bool b, unsigned flags)
+{
+    return {pattern(0, b), flags};
+}
+
+using SoftUnary = SoftReal (*)(SoftReal, unsigned&);
+using SoftBinary = SoftReal (*)(SoftReal, SoftReal, unsigned&);
+using SoftCompare = bool (*)(SoftReal, SoftReal, unsigned&);
+
+Outcome soft_compare(SoftCompare f, SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    bool r = f(a, b, flags);
+    return truth(r, flags);
+}
+
+Outcome soft_apply(SoftBinary f, SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    SoftReal r = f(a, b, flags);
+    return {r, flags};
+}
+
+Outcome soft_apply(SoftUnary f, SoftReal a)
+{
+    unsigned flags = 0;
+    SoftReal r = f(a, flags);
+    return {r, flags};
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The hardware's side: each operation on the x87 with every exception
+// masked, its flags read at once. volatile keeps the compiler from folding
+// or reordering anything.
+long double native(SoftReal x)
+{
+    long double v;
+    memset(&v, 0, sizeof v);
+    memcpy(&v, &x.sig, 8);
+    memcpy(reinterpret_cast<char*>(&v) + 8, &x.se, 2);
+    return v;
+}
+
+SoftReal soft(long double v)
+{
+    SoftReal x;
+    memcpy(&x.sig, &v, 8);
+    memcpy(&x.se, reinterpret_cast<char*>(&v) + 8, 2);
+    return x;
+}
+
+enum class Op { add, sub, mul, div, sqrt, floor, to_double, eq, lt, le };
+
+constexpr Op all_ops[] = {Op::add, Op::sub,   Op::mul,       Op::div, Op::sqrt,
+                          Op::floor, Op::to_double, Op::eq, Op::lt,  Op::le};
+
+const char* op_name(Op op)
+{
+    static const char* const names[] = {"+", "-", "*", "/", "sqrt", "floor", "to_double", "==", "<", "<="};
+    return names[static_cast<int>(op)];
+}
+
+Outcome on_hardware(Op op, SoftReal a, SoftReal b)
+{
+    volatile long double x = native(a);
+    volatile long double y = native(b);
+    volatile long double r = 0;
+    volatile double d;
+    volatile bool t = false;
+    bool is_truth = false;
+    feclearexcept(FE_ALL_EXCEPT);
+    switch (op) {
+    case Op::add: r = x + y; break;
+    case Op::sub: r = x - y; break;
+    case Op::mul: r = x * y; break;
+    case Op::div: r = x / y; break;
+    case Op::sqrt: r = sqrtl(x); break;
+    case Op::floor: r = floorl(x); break;
+    case Op::to_double:
+        d = static_cast<double>(x);
+        r = d;
+        break;
+    case Op::eq: t = x == y; is_truth = true; break;
+    case Op::lt: t = x < y; is_truth = true; break;
+    case Op::le: t = x <= y; is_truth = true; break;
+    }
+    unsigned flags = static_cast<unsigned>(fetestexcept(FE_ALL_EXCEPT)) & all_flags;
+    if (is_truth)
+        return truth(t, flags);
+    return {soft(r), flags};
+}
+
+Outcome in_software(Op op, SoftReal a, SoftReal b)
+{
+    switch (op) {
+    case Op::add: return soft_apply(soft_add, a, b);
+    case Op::sub: return soft_apply(soft_sub, a, b);
+    case Op::mul: return soft_apply(soft_mul, a, b);
+    case Op::div: return soft_apply(soft_div, a, b);
+    case Op::sqrt: return soft_apply(soft_sqrt, a);
+    case Op::floor: return soft_apply(soft_floor, a);
+    case Op::to_double: return soft_apply(soft_round_to_double, a);
+    case Op::eq: return soft_compare(soft_eq, a, b);
+    case Op::lt: return soft_compare(soft_lt, a, b);
+    case Op::le: return soft_compare(soft_le, a, b);
+    }
+    return {};
+}
+
+// The suite runs with the program's traps on; the comparisons need them
+// masked, and the flags raised here must not outlive the comparison.
+struct MaskedTraps {
+    fenv_t saved;
+    MaskedTraps() { feholdexcept(&saved); }
+    ~MaskedTraps()
+    {
+        feclearexcept(FE_ALL_EXCEPT);
+        fesetenv(&saved);
+    }
+};
+
+// Every operation on a and b, in software and on the x87; the mismatches
+// as text, empty when all agree.
+std::string mismatches(SoftReal a, SoftReal b)
+{
+    std::string found;
+    for (Op op : all_ops) {
+        Outcome hw = on_hardware(op, a, b);
+        Outcome sw = in_software(op, a, b);
+        if (!(hw == sw))
+            found += show(a) + " " + op_name(op) + " " + show(b) + ": x87 " + show(hw) + ", soft " +
+                     show(sw) + "\n";
+    }
+    return found;
+}
+
+struct HardCase {
+    const char* name;
+    SoftReal a;
+    SoftReal b;
+};
+
+// Operands where rounding, range and special values are decided at the
+// edge. Each row runs through every operation, both ways round.
+const HardCase hard_cases[] = {
+    {"ones", pattern(e1, one), pattern(e1, one)},
+    {"tie below even: 1 + 2^-64", pattern(e1, one), pattern(e1 - 64, one)},
+    {"tie above odd: (1 + 2^-63) + 2^-64", pattern(e1, one | 1), pattern(e1 - 64, one)},
+    {"just past the tie", pattern(e1, one), pattern(e1 - 64, one | 1)},
+    {"carry out of the significand", pattern(e1, ones), pattern(e1 - 64, one)},
+    {"operands 64 places apart", pattern(e1, one), pattern(e1 - 64, ones)},
+    {"operands 65 places apart", pattern(e1, one), pattern(neg | (e1 - 65), one | 1)},
+    {"operands 127 places apart", pattern(e1, one), pattern(neg | (e1 - 127), ones)},
+    {"operands 200 places apart", pattern(e1, one), pattern(neg | (e1 - 200), one)},
+    {"cancellation to one bit", pattern(e1, one | 1), pattern(neg | e1, one)},
+    {"cancellation to zero", pattern(e1, 0xDEADBEEFCAFEF00D), pattern(neg | e1, 0xDEADBEEFCAFEF00D)},
+    {"cancellation across an exponent", pattern(e1, one), pattern(neg | (e1 - 1), ones)},
+    {"signed zeros", pattern(0, 0), pattern(neg, 0)},
+    {"negative zeros", pattern(neg, 0), pattern(neg, 0)},
+    {"zero and one", pattern(0, 0), pattern(e1, one)},
+    {"largest finite", pattern(emax, ones), pattern(emax, ones)},
+    {"largest finite and its half ulp", pattern(emax, ones), pattern(emax - 64, one)},
+    {"largest finite and under its half ulp", pattern(emax, ones), pattern(emax - 65, ones)},
+    {"overflow threshold by one", pattern(emax, ones), pattern(e1, one | 1)},
+    {"largest and smallest", pattern(emax, ones), pattern(0, 1)},
+    {"smallest normal", pattern(1, one), pattern(e1 - 1, one)},
+    {"smallest normal times 1 - 2^-33", pattern(1, one), pattern(e1 - 1, 0xFFFFFFFF80000000)},
+    {"rounds up to the smallest normal", pattern(0, 0x7FFFFFFFC0000000), pattern(e1, 0x8000000040000000)},
+    {"subnormal tie to even", pattern(1, one | 1), pattern(e1 - 1, one)},
+    {"subnormal tie to odd", pattern(1, one | 3), pattern(e1 - 1, one)},
+    {"smallest subnormal", pattern(0, 1), pattern(0, 1)},
+    {"smallest subnormal halved", pattern(0, 1), pattern(e1 - 1, one)},
+    {"smallest subnormal under half", pattern(0, 1), pattern(e1 - 1, ones)},
+    {"subnormals of opposite signs", pattern(0, 0x4000000000000001), pattern(neg, 0x4000000000000000)},
+    {"largest subnormal and smallest normal", pattern(0, ones >> 1), pattern(1, one)},
+    {"subnormal by a large value", pattern(0, 3), pattern(e1 + 100, one | 5)},
+    {"pseudo-denormal", pattern(0, one | 7), pattern(e1, one)},
+    {"pseudo-denormal against its normal", pattern(0, one), pattern(1, one)},
+    {"a third", pattern(e1, one), pattern(e1 + 1, one | (one >> 1))},
+    {"quotient of two odd significands", pattern(e1, ones), pattern(e1, one | 1)},
+    {"square root of two", pattern(e1 + 1, one), pattern(e1, one)},
+    {"square root of an odd exponent", pattern(e1 + 1, ones), pattern(e1, one)},
+    {"square root of a subnormal", pattern(0, 1), pattern(e1, one)},
+    {"negative square root", pattern(neg | e1, one), pattern(e1, one)},
+    {"double: halfway, even below", pattern(e1, one | (1ull << 10)), pattern(e1, one)},
+    {"double: halfway, odd below", pattern(e1, one | (3ull << 10)), pattern(e1, one)},
+    {"double: just past halfway", pattern(e1, one | (1ull << 10) | 1), pattern(e1, one)},
+    {"double: largest", pattern(0x3FFF + 1023, ones << 11), pattern(e1, one)},
+    {"double: overflow threshold", pattern(0x3FFF + 1023, ones << 10), pattern(e1, one)},
+    {"double: under the overflow threshold", pattern(0x3FFF + 1023, (ones << 10) - 1), pattern(e1, one)},
+    {"double: smallest normal", pattern(0x3FFF - 1022, one), pattern(e1, one)},
+    {"double: rounds up to the smallest normal", pattern(0x3FFF - 1023, ones), pattern(e1, one)},
+    {"double: tie at the smallest normal", pattern(0x3FFF - 1023, ones << 10), pattern(e1, one)},
+    {"double: under the tie at the smallest normal", pattern(0x3FFF - 1023, (ones << 10) - 1), pattern(e1, one)},
+    {"double: subnormal tie to even", pattern(0x3FFF - 1070, one | (one >> 4)), pattern(e1, one)},
+    {"double: smallest subnormal", pattern(0x3FFF - 1074, one), pattern(e1, one)},
+    {"double: half the smallest subnormal", pattern(0x3FFF - 1075, one), pattern(e1, one)},
+    {"double: over half the smallest subnormal", pattern(0x3FFF - 1075, one | 1), pattern(e1, one)},
+    {"double: far below the subnormals", pattern(0x3FFF - 1200, one), pattern(e1, one)},
+    {"floor: a half", pattern(neg | (e1 - 1), one), pattern(e1, one)},
+    {"floor: largest fraction under 2^63", pattern(e1 + 62, ones), pattern(e1, one)},
+    {"floor: integer at 2^63", pattern(neg | (e1 + 63), ones), pattern(e1, one)},
+    {"floor: -2^63 + 1/2 carries", pattern(neg | (e1 + 62), ones), pattern(e1, one)},
+    {"infinities", pattern(0x7FFF, one), pattern(0xFFFF, one)},
+    {"infinity and zero", pattern(0x7FFF, one), pattern(0, 0)},
+    {"infinity and a finite value", pattern(0xFFFF, one), pattern(e1, one)},
+    {"quiet NaN and a value", pattern(0x7FFF, 0xC000000000000123), pattern(e1, one)},
+    {"signalling NaN and a value", pattern(0xFFFF, 0x8000000000000123), pattern(e1, one)},
+    {"quiet NaN before a larger signalling one", pattern(0x7FFF, 0xC000000000000001), pattern(0x7FFF, 0xBFFFFFFFFFFFFFFF)},
+    {"two quiet NaNs, larger significand", pattern(0x7FFF, 0xC000000000000001), pattern(0xFFFF, 0xC000000000000002)},
+    {"two NaNs, same significand", pattern(0xFFFF, 0xC000000000000005), pattern(0x7FFF, 0xC000000000000005)},
+    {"two signalling NaNs", pattern(0xFFFF, 0x8000000000000009), pattern(0x7FFF, 0x8000000000000003)},
+    {"default NaN", pattern(0xFFFF, 0xC000000000000000), pattern(e1, one)},
+    {"unnormal", pattern(e1, one >> 1), pattern(e1, one)},
+    {"unnormal and a quiet NaN", pattern(e1, 0), pattern(0x7FFF, 0xC000000000000001)},
+    {"pseudo-infinity", pattern(0x7FFF, 0), pattern(e1, one)},
+    {"pseudo-NaN", pattern(0xFFFF, 0x4000000000000001), pattern(0, 0)},
+};
+
+TEST(SoftReal, HardCasesAgreeWithTheX87)
+{
+    MaskedTraps masked;
+    for (const HardCase& c : hard_cases) {
+        EXPECT_EQ(mismatches(c.a, c.b), "") << c.name;
+        EXPECT_EQ(mismatches(c.b, c.a), "") << c.name << ", swapped";
+        EXPECT_EQ(mismatches(soft_neg(c.a), c.b), "") << c.name << ", first negated";
+    }
+}
+
+// Operands built from a seed: random patterns of every kind, and pairs near
+// enough in exponent, or near enough to the range's ends, that rounding,
+// cancellation and underflow happen often.
+struct Draw {
+    std::mt19937_64 bits{20261230};
+
+    std::uint64_t u64() { return bits(); }
+    int below(int n) { return static_cast<int>(bits() % static_cast<unsigned>(n)); }
+
+    // Significands with long runs of ones or zeros make ties and carries.
+    std::uint64_t significand()
+    {
+        std::uint64_t s = u64();
+        switch (below(4)) {
+        case 0: return one | (s >> below(64));
+        case 1: return one | ((ones >> below(64)) ^ (s & 1));
+        case 2: return one | (s << below(64));
+        default: return one | s;
+        }
+    }
+
+    std::uint16_t exponent_near(int e)
+    {
+        int x = e + below(141) - 70;
+        return static_cast<std::uint16_t>(x < 0 ? 0 : (x > 0x7FFE ? 0x7FFE : x));
+    }
+
+    SoftReal finite_near(int e)
+    {
+        std::uint16_t x = exponent_near(e);
+        std::uint64_t s = significand();
+        if (x == 0)
+            s >>= 1 + below(63);
+        return pattern(static_cast<std::uint16_t>(x | (below(2) ? neg : 0)), s);
+    }
+
+    SoftReal any_pattern()
+    {
+        return pattern(static_cast<std::uint16_t>(u64()), u64());
+    }
+
+    // The second operand depends on the first: near its exponent, or
+    // anywhere.
+    void pair(SoftReal& a, SoftReal& b)
+    {
+        static const int centres[] = {0x3FFF, 0, 64, 0x7FFE, 0x3FFF - 1022, 0x3FFF + 1023,
+                                      0x3FFF - 1074, 0x3FFF - 8000, 0x3FFF + 8191};
+        switch (below(5)) {
+        case 0:
+            a = any_pattern();
+            b = any_pattern();
+            break;
+        case 1:
+            a = finite_near(centres[below(9)]);
+            b = any_pattern();
+            break;
+        default:
+            a = finite_near(centres[below(9)]);
+            b = finite_near(below(3) ? a.se & 0x7FFF : centres[below(9)]);
+        }
+    }
+};
+
+TEST(SoftReal, RandomOperandsAgreeWithTheX87)
+{
+    MaskedTraps masked;
+    Draw draw;
+    constexpr int pairs = 40000;
+    int failures = 0;
+    int compared = 0;
+    for (int i = 0; i < pairs && failures < 20; i++) {
+        SoftReal a, b;
+        draw.pair(a, b);
+        std::string found = mismatches(a, b);
+        compared += static_cast<int>(std::size(all_ops));
+        if (!found.empty()) {
+            ADD_FAILURE() << found;
+            failures++;
+        }
+    }
+    EXPECT_EQ(compared, pairs * static_cast<int>(std::size(all_ops)));
+}
+
+#endif
+
+TEST(SoftReal, ConversionFromIntegersIsExact)
+{
+    struct Row {
+        std::int64_t n;
+        SoftReal expected;
+    };
+    const Row rows[] = {
+        {0, pattern(0, 0)},
+        {1, pattern(0x3FFF, one)},
+        {-1, pattern(0x8000 | 0x3FFF, one)},
+        {2, pattern(0x4000, one)},
+        {-3, pattern(0x8000 | 0x4000, one | (one >> 1))},
+        {32767, pattern(0x3FFF + 14, 0xFFFEull << 48)},
+        {INT64_MAX, pattern(0x3FFF + 62, ones << 1)},
+        {INT64_MIN, pattern(0x8000 | (0x3FFF + 63), one)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(show(soft_from_int(r.n)), show(r.expected)) << r.n;
+    static_assert(soft_from_int(-2).se == (0x8000 | 0x4000));
+}
+
+TEST(SoftReal, NegationAndAbsoluteValueTouchOnlyTheSign)
+{
+    const SoftReal values[] = {pattern(0, 0), pattern(0x7FFF, 0x8000000000000001), pattern(0x4000, 0)};
+    for (SoftReal x : values) {
+        EXPECT_EQ(show(soft_neg(x)), show(pattern(x.se ^ 0x8000, x.sig)));
+        EXPECT_EQ(show(soft_fabs(soft_neg(x))), show(pattern(x.se & 0x7FFF, x.sig)));
+    }
+}
+
+// opaque() for SoftReal: a volatile struct cannot be copied out whole.
+SoftReal opaque_soft(SoftReal x)
+{
+    volatile std::uint64_t sig = x.sig;
+    volatile std::uint16_t se = x.se;
+    return {sig, se};
+}
+
+const SoftReal zero = soft_from_int(0);
+const SoftReal unit = soft_from_int(1);
+const SoftReal huge = pattern(0x7FFE, ones);
+const SoftReal tiny = pattern(0, 1);
+const SoftReal inf = pattern(0x7FFF, one);
+const SoftReal quiet_nan = pattern(0xFFFF, 0xC000000000000000);
+const SoftReal signalling_nan = pattern(0x7FFF, 0x8000000000000001);
+
+#if defined(__x86_64__) || defined(__i386__)
+long double opaque_native(SoftReal x)
+{
+    return opaque(native(x));
+}
+#define NATIVE(body) [] { body; }
+#else
+#define NATIVE(body) nullptr
+#endif
+
+struct StopCase {
+    const char* name;
+    void (*soft_body)();
+    void (*native_body)();
+    const char* kind;
+};
+
+// The operators stop where the x87's traps do, with the same message and
+// status, and nothing held for standard output is written.
+TEST(SoftReal, OperatorsStopAsTheTrapsDo)
+{
+    const StopCase cases[] = {
+        {"0/0", [] { opaque_soft(opaque_soft(zero) / opaque_soft(zero)); },
+         NATIVE(opaque_native(soft(opaque_native(zero) / opaque_native(zero)))), "Domain"},
+        {"inf - inf", [] { opaque_soft(opaque_soft(inf) - opaque_soft(inf)); },
+         NATIVE(opaque_native(soft(opaque_native(inf) - opaque_native(inf)))), "Domain"},
+        {"inf * 0", [] { opaque_soft(opaque_soft(inf) * opaque_soft(zero)); },
+         NATIVE(opaque_native(soft(opaque_native(inf) * opaque_native(zero)))), "Domain"},
+        {"1/0", [] { opaque_soft(opaque_soft(unit) / opaque_soft(zero)); },
+         NATIVE(opaque_native(soft(opaque_native(unit) / opaque_native(zero)))), "Divide by 0"},
+        {"overflow of a product", [] { opaque_soft(opaque_soft(huge) * opaque_soft(huge)); },
+         NATIVE(opaque_native(soft(opaque_native(huge) * opaque_native(huge)))), "Overflow"},
+        {"overflow of a sum", [] { opaque_soft(opaque_soft(huge) + opaque_soft(huge)); },
+         NATIVE(opaque_native(soft(opaque_native(huge) + opaque_native(huge)))), "Overflow"},
+        {"overflow of a difference", [] { opaque_soft(opaque_soft(-huge) - opaque_soft(huge)); },
+         NATIVE(opaque_native(soft(-opaque_native(huge) - opaque_native(huge)))), "Overflow"},
+        {"overflow of a quotient", [] { opaque_soft(opaque_soft(huge) / opaque_soft(tiny)); },
+         NATIVE(opaque_native(soft(opaque_native(huge) / opaque_native(tiny)))), "Overflow"},
+        {"compound product", [] { SoftReal x = opaque_soft(huge); x *= x; opaque_soft(x); },
+         NATIVE(long double x = opaque_native(huge); x *= x; opaque_native(soft(x))), "Overflow"},
+        {"ordered comparison with a quiet NaN", [] { (void)(opaque_soft(quiet_nan) < opaque_soft(unit)); },
+         NATIVE(volatile bool b = opaque_native(quiet_nan) < opaque_native(unit); (void)b), "Domain"},
+        {"equality with a signalling NaN", [] { (void)(opaque_soft(signalling_nan) == opaque_soft(unit)); },
+         NATIVE(volatile bool b = opaque_native(signalling_nan) == opaque_native(unit); (void)b),
+         "Domain"},
+    };
+    for (const StopCase& c : cases) {
+        auto run = [](void (*body)()) {
+            return run_in_child([&] {
+                setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+                fputs("held", stdout);
+                body();
+            });
+        };
+        ChildResult r = run(c.soft_body);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, std::string("Floating point error: ") + c.kind + ".\n") << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        if (c.native_body) {
+            ChildResult hw = run(c.native_body);
+            EXPECT_EQ(hw.status, r.status) << c.name;
+            EXPECT_EQ(hw.err, r.err) << c.name;
+            EXPECT_EQ(hw.out, r.out) << c.name;
+        }
+    }
+}
+
+TEST(SoftReal, UnderflowInexactAndQuietComparisonsGoOnSilently)
+{
+    ChildResult r = run_in_child([] {
+        SoftReal gone = opaque_soft(tiny) * opaque_soft(tiny);
+        SoftReal third = opaque_soft(unit) / soft_from_int(3);
+        bool equal = opaque_soft(quiet_nan) == opaque_soft(quiet_nan);
+        bool unequal = opaque_soft(quiet_nan) != opaque_soft(unit);
+        printf("%s %d %d %d", show(gone).c_str(), third < unit, equal, unequal);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0000:0000000000000000 1 0 1");
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace
