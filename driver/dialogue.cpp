@@ -24,7 +24,10 @@ int16_t dialogue_degree()
 {
     fputs("\nGrau da equaçâo? ", stderr);
     int16_t degree = 0;
-    if (!input_degree(stdin, degree))
+    DegreeRead read = input_degree(stdin, degree);
+    if (read == degree_absent)
+        input_ended();
+    if (read == degree_invalid)
         fatal_stop(stderr, "\n\n\aERRO: Grau inválido.\n");
     return degree;
 }

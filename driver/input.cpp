@@ -15,11 +15,13 @@ bool is_digit(int c)
 
 } // namespace
 
-bool input_degree(FILE* in, int16_t& degree)
+DegreeRead input_degree(FILE* in, int16_t& degree)
 {
     int c = getc(in);
     while (is_space(c))
         c = getc(in);
+    if (c == EOF)
+        return degree_absent;
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
@@ -28,7 +30,7 @@ bool input_degree(FILE* in, int16_t& degree)
     if (!is_digit(c)) {
         if (c != EOF)
             ungetc(c, in);
-        return false;
+        return degree_invalid;
     }
     // The magnitude is capped just past the range, so a long run of digits
     // cannot overflow while it is still read to its end.
@@ -42,9 +44,9 @@ bool input_degree(FILE* in, int16_t& degree)
         ungetc(c, in);
     int32_t value = negative ? -magnitude : magnitude;
     if (value < -32768 || value > 32767)
-        return false;
+        return degree_invalid;
     degree = static_cast<int16_t>(value);
-    return true;
+    return degree_read;
 }
 
 bool input_line(FILE* in, char line[line_size])

@@ -8,10 +8,15 @@
 constexpr int line_length = 100;
 constexpr int line_size = line_length + 1;
 
+enum DegreeRead {
+    degree_read,
+    degree_invalid, // no integer where the degree stands, or one outside 16 bits
+    degree_absent,  // the input ended, or could not be read, before any non-blank
+};
+
 // Reads a degree as "%d" does: white space (line ends included) skipped, an
 // optional sign, decimal digits; reading stops right after the last digit.
-// false when no integer stands there or it lies outside -32768..32767.
-bool input_degree(FILE* in, int16_t& degree);
+DegreeRead input_degree(FILE* in, int16_t& degree);
 
 // Reads one line without its line end into line, keeping its first 100
 // characters. A last line without a line end is still a line; false only

@@ -30,7 +30,7 @@ std::string rest_of(FILE* in)
 struct DegreeRow {
     const char* name;
     std::string input;
-    bool ok;
+    DegreeRead result;
     int16_t degree;
     std::string rest; // what a later read finds
 };
@@ -38,34 +38,35 @@ struct DegreeRow {
 TEST(InputDegree, ReadsLikePercentD)
 {
     const DegreeRow rows[] = {
-        {"plain", "2\n", true, 2, "\n"},
-        {"plus sign", "+3\n", true, 3, "\n"},
-        {"minus sign", "-7\n", true, -7, "\n"},
-        {"white space and line ends skipped", " \n\t\r\n\v\f 5 x", true, 5, " x"},
-        {"stops after the last digit", "2 1+i\n1\n", true, 2, " 1+i\n1\n"},
-        {"leading zeros", "007\n", true, 7, "\n"},
-        {"no line end", "4", true, 4, ""},
-        {"point ends the number", "1.5\n", true, 1, ".5\n"},
-        {"letter ends the number", "0x10", true, 0, "x10"},
-        {"largest", "32767\n", true, 32767, "\n"},
-        {"smallest", "-32768\n", true, -32768, "\n"},
-        {"negative zero", "-0\n", true, 0, "\n"},
-        {"one past the largest", "32768\n", false, 0, "\n"},
-        {"one past the smallest", "-32769\n", false, 0, "\n"},
-        {"forty thousand", "40000\n", false, 0, "\n"},
-        {"many digits read to their end", "123456789012345678901234567890\nx", false, 0, "\nx"},
-        {"letters", "abc\n", false, 0, "abc\n"},
-        {"empty input", "", false, 0, ""},
-        {"only white space", "\n \n", false, 0, ""},
-        {"lone sign", "-\n", false, 0, "\n"},
-        {"sign then blank", "+ 3\n", false, 0, " 3\n"},
-        {"two signs", "--3\n", false, 0, "-3\n"},
+        {"plain", "2\n", degree_read, 2, "\n"},
+        {"plus sign", "+3\n", degree_read, 3, "\n"},
+        {"minus sign", "-7\n", degree_read, -7, "\n"},
+        {"white space and line ends skipped", " \n\t\r\n\v\f 5 x", degree_read, 5, " x"},
+        {"stops after the last digit", "2 1+i\n1\n", degree_read, 2, " 1+i\n1\n"},
+        {"leading zeros", "007\n", degree_read, 7, "\n"},
+        {"no line end", "4", degree_read, 4, ""},
+        {"point ends the number", "1.5\n", degree_read, 1, ".5\n"},
+        {"letter ends the number", "0x10", degree_read, 0, "x10"},
+        {"largest", "32767\n", degree_read, 32767, "\n"},
+        {"smallest", "-32768\n", degree_read, -32768, "\n"},
+        {"negative zero", "-0\n", degree_read, 0, "\n"},
+        {"one past the largest", "32768\n", degree_invalid, 0, "\n"},
+        {"one past the smallest", "-32769\n", degree_invalid, 0, "\n"},
+        {"forty thousand", "40000\n", degree_invalid, 0, "\n"},
+        {"many digits read to their end", "123456789012345678901234567890\nx", degree_invalid, 0, "\nx"},
+        {"letters", "abc\n", degree_invalid, 0, "abc\n"},
+        {"empty input", "", degree_absent, 0, ""},
+        {"only white space", "\n \n", degree_absent, 0, ""},
+        {"lone sign", "-\n", degree_invalid, 0, "\n"},
+        {"lone sign at the end", "-", degree_invalid, 0, ""},
+        {"sign then blank", "+ 3\n", degree_invalid, 0, " 3\n"},
+        {"two signs", "--3\n", degree_invalid, 0, "-3\n"},
     };
     for (const DegreeRow& r : rows) {
         FILE* in = stream_of(r.input);
         int16_t degree = 0;
-        EXPECT_EQ(input_degree(in, degree), r.ok) << r.name;
-        if (r.ok) {
+        EXPECT_EQ(input_degree(in, degree), r.result) << r.name;
+        if (r.result == degree_read) {
             EXPECT_EQ(degree, r.degree) << r.name;
         }
         EXPECT_EQ(rest_of(in), r.rest) << r.name;

@@ -147,14 +147,14 @@ RunSetup address_space(rlim_t bytes)
 }
 
 // The smallest address space, to 64 KiB, in which the program starts and
-// reads its degree: with no input it stops with the invalid degree.
+// reads its degree: with no input it stops as the input ended.
 rlim_t smallest_start()
 {
     const rlim_t step = 64 * 1024;
     rlim_t fails = 0, works = 256 * 1024 * 1024;
     auto starts = [](rlim_t bytes) {
         RunResult r = run_program("", std::nullopt, address_space(bytes));
-        return r.status == 1 && r.err == degree_prompt() + invalid_degree;
+        return r.status == 1 && r.err == degree_prompt() + input_ended;
     };
     if (!starts(works))
         return 0;

@@ -68,7 +68,6 @@ struct RunCase {
 };
 
 const std::string division = "\n\n\aERRO: Divisâo por zero.\n";
-const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
 const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
 
 // Each of these runs in the child, in the run's directory, just before the
@@ -163,9 +162,14 @@ std::vector<RunCase> run_cases()
         {"degree_minus_one", "-1\n", std::nullopt, "", degree_prompt() + no_memory, 1, std::nullopt},
         {"most_negative_degree", "-32768\n1\n", earlier_file, "", degree_prompt() + no_memory, 1,
          earlier_file},
-        {"no_input_at_all", "", std::nullopt, "", degree_prompt() + invalid_degree, 1, std::nullopt},
-        {"only_blank_lines", "\n \n\t\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,
-         std::nullopt},
+        {"no_input_at_all", "", std::nullopt, "", degree_prompt() + input_ended, 1, std::nullopt},
+        {"only_blank_lines", "\n \n\t\n", earlier_file, "", degree_prompt() + input_ended, 1,
+         earlier_file},
+        {"closed_input", "", std::nullopt, "", degree_prompt() + input_ended, 1, std::nullopt,
+         [] { close(0); }},
+        {"directory_as_input", "", std::nullopt, "", degree_prompt() + input_ended, 1, std::nullopt,
+         [] { dup2(open(".", O_RDONLY), 0); }},
+        {"lone_sign", "-", std::nullopt, "", degree_prompt() + invalid_degree, 1, std::nullopt},
         {"degree_not_a_number", "abc\n1\n", earlier_file, "", degree_prompt() + invalid_degree, 1,
          earlier_file},
         {"sign_without_digits", "-x\n1\n", std::nullopt, "", degree_prompt() + invalid_degree, 1,

@@ -502,6 +502,14 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
     }
 }
 
+// Ctrl-D before any key of the degree ends the input.
+TEST(TerminalPty, EndOfInputAtTheDegreePrompt)
+{
+    PtyRun run = run_on_pty("\004", "xterm", std::nullopt);
+    EXPECT_EQ(run.output, degree_prompt() + input_ended);
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(TerminalPty, SilentTerminalCostsHalfASecondAtMost)
 {
     PtyRun run = run_on_pty(pty_input, "xterm", std::nullopt);

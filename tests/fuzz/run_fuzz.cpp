@@ -199,7 +199,9 @@ Dialogue foretell(const std::string& in)
     Dialogue d = {Dialogue::complete, 0, degree_prompt, {}, 0};
     size_t at = 0;
     if (!scan_degree(in, at, d.degree)) {
-        d.end = Dialogue::invalid_degree;
+        // Input of white space alone has no degree at all.
+        bool blank = in.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+        d.end = blank ? Dialogue::input_ended : Dialogue::invalid_degree;
         return d;
     }
     if (d.degree < 0) {

@@ -39,6 +39,7 @@ extern const std::string root_at_one;
 std::string root_at_start(const std::string& modulus);
 
 inline const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
+inline const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
 inline const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
 
 // The text repeated n times.
