@@ -5,7 +5,8 @@
 #include "poly/poly.hpp"
 
 // The whole run, from the degree prompt to the report; returns the exit
-// status (0). Every stop on the way ends the program where it occurs.
+// status (0), or stops when anything written to standard output was lost.
+// Every stop on the way ends the program where it occurs.
 int raiz_run();
 
 // The dialogue on the standard error stream: the degree, then one line per

@@ -86,6 +86,11 @@ void console_setup()
     setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
+bool console_flush()
+{
+    return fflush(stdout) == 0 && !ferror(stdout);
+}
+
 bool console_has_screen()
 {
     if (!isatty(STDOUT_FILENO))

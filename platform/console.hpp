@@ -8,6 +8,10 @@
 // nothing already written.
 void console_setup();
 
+// Writes out what standard output still holds; false when that or any
+// earlier write to it failed.
+bool console_flush();
+
 // True when standard output is a terminal that takes escape sequences
 // (a terminal whose TERM is not "dumb"; an unset TERM counts as one).
 bool console_has_screen();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -68,6 +69,7 @@ struct RunCase {
 };
 
 const std::string division = "\n\n\aERRO: Divisâo por zero.\n";
+const std::string output_lost = "\n\n\aERRO: Nâo foi possível escrever a saída.\n";
 const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
 
 // Each of these runs in the child, in the run's directory, just before the
@@ -83,6 +85,26 @@ std::function<void()> file_size_limit(rlim_t bytes)
 void fifo_in_place()
 {
     mkfifo("ULTIMA.DAT", 0666);
+}
+
+void output_to_full_device()
+{
+    dup2(open("/dev/full", O_WRONLY), 1);
+}
+
+// A pipe whose reader is gone. The runner ignores SIGPIPE, and the program
+// inherits that unless the row puts back the default.
+std::function<void()> output_to_pipe_without_reader(bool sigpipe_default)
+{
+    return [sigpipe_default] {
+        int p[2];
+        if (pipe(p) != 0)
+            _exit(125);
+        close(p[0]);
+        dup2(p[1], 1);
+        if (sigpipe_default)
+            signal(SIGPIPE, SIG_DFL);
+    };
 }
 
 std::string long_line(const std::string& head, size_t blanks, const std::string& tail)
@@ -203,6 +225,22 @@ std::vector<RunCase> run_cases()
         {"size_limit_leaves_no_file", "2\n1\n-3\n2\n", std::nullopt,
          echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
          degree_prompt() + coefficient_prompts(2), 0, std::nullopt, file_size_limit(3)},
+
+        {"output_on_full_device", "2\n1\n-3\n2\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(2) + output_lost, 1, "1 -3 2 ", output_to_full_device},
+        {"output_closed", "2\n1\n-3\n2\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(2) + output_lost, 1, "1 -3 2 ", [] { close(1); }},
+        {"output_reader_gone", "2\n1\n-3\n2\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(2), 128 + SIGPIPE, "1 -3 2 ",
+         output_to_pipe_without_reader(true)},
+        {"output_reader_gone_pipe_signal_ignored", "2\n1\n-3\n2\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(2) + output_lost, 1, "1 -3 2 ",
+         output_to_pipe_without_reader(false)},
+        {"no_root_with_output_closed", "2\n" + repeat("100000000000000000000\n", 3), std::nullopt,
+         "", degree_prompt() + coefficient_prompts(2), 1,
+         repeat("100000000000000000000 ", 3), [] { close(1); }},
+        {"division_stop_with_output_on_full_device", "0\n5\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(0) + division, 1, "5 ", output_to_full_device},
     };
 }
 
