@@ -15,6 +15,7 @@
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
 #include "support/exact.hpp"
+#include "support/test_name.hpp"
 
 namespace {
 
@@ -165,32 +166,32 @@ Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double 
     return {result, z, allowed, Exit::at_end};
 }
 
+constexpr long double coarse_tol = 1e-5L;
+constexpr long double fine_tol = 1e-11L;
+constexpr int16_t search_limit = 50;
+constexpr long double muller_spacing = 1e-4L;
+constexpr Complex one_one = {1.0L, 1.0L};
+
 struct Case {
     const char* name;
     Coefs coef;
-    Complex start;
-    long double tol;
-    int16_t limit;
-    long double spacing; // Muller only
+    Complex start = one_one;
+    long double tol = coarse_tol;
+    int16_t limit = search_limit;
+    long double spacing = 0; // Muller only
     // What the walk must show, where the case states it: the exit, the number
     // of steps (-1: not stated), the result (-1: not stated), the exact point.
-    Exit exit;
-    int steps;
-    int result;
-    std::optional<Complex> z;
+    Exit exit = Exit::any;
+    int steps = -1;
+    int result = -1;
+    std::optional<Complex> z = {};
     // Mathematical roots: a converged search must end within `within` of one.
-    Coefs roots;
-    double within;
+    Coefs roots = {};
+    double within = 0;
     // The final point must differ from that of one step more, so that the
     // bit-for-bit match pins the number of steps.
-    bool count_visible;
+    bool count_visible = false;
 };
-
-constexpr long double coarse_tol = 1e-5L;
-constexpr long double fine_tol = 1e-11L;
-constexpr int16_t limit = 50;
-constexpr long double spacing = 1e-4L;
-constexpr Complex one_one = {1.0L, 1.0L};
 
 // The badly scaled degree-8 polynomial; highest first its coefficients are
 // 1, -2e24, -19, 33.508611, 18, 7e18, -9e15, -19, -6+4i.
@@ -318,6 +319,31 @@ void check_case(const Case& c, Solver solve, Walker walk)
     EXPECT_TRUE(same(z, expected.z)) << show(z) << " expected " << show(expected.z);
 }
 
+// A failing row names itself, and each row is a test of its own: a trap in
+// one ends only that row's test.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string row_name(const testing::TestParamInfo<Case>& row)
+{
+    return test_name_of(row.param.name);
+}
+
+class LaguerreSolve : public testing::TestWithParam<Case> {};
+class MullerSolve : public testing::TestWithParam<Case> {};
+
+TEST_P(LaguerreSolve, MatchesTheWalk)
+{
+    check_case(GetParam(), run_laguerre, walk_laguerre);
+}
+
+TEST_P(MullerSolve, MatchesTheWalk)
+{
+    check_case(GetParam(), run_muller, walk_muller);
+}
+
 // laguerre_term.
 
 struct TermCase {
@@ -376,86 +402,178 @@ TEST(LaguerreTerm, MatchesTheWrittenOutFormula)
 
 // Laguerre: the behaviour at each exit.
 
-TEST(LaguerreSolve, EdgeCases)
+std::vector<Case> laguerre_edge_cases()
 {
     const long double above_half = nextafterl(0.5L, 1.0L);
     const long double above_one = nextafterl(1.0L, 2.0L);
-    const Case cases[] = {
+    return {
         // |p(1+i)| is about 1e-6; a step would move z by that much.
-        {"start meeting tol in p is returned unchanged",
-         {{-1 + 1e-6L, -1}, {1, 0}}, one_one, coarse_tol, limit, 0,
-         Exit::at_p, 0, 1, one_one, {}, 0, false},
+        {.name = "start meeting tol in p is returned unchanged",
+         .coef = {{-1 + 1e-6L, -1}, {1, 0}},
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = one_one},
         // |p| about 2e-3, |q(1/z)| = |p| / |z|^2 about 2e-5.
-        {"start meeting tol in q only is returned unchanged",
-         {{-100, 0}, {0, 0}, {1, 0}}, {10.0001L, 0}, 1e-4L, limit, 0,
-         Exit::at_q, 0, 1, Complex{10.0001L, 0}, {}, 0, false},
+        {.name = "start meeting tol in q only is returned unchanged",
+         .coef = {{-100, 0}, {0, 0}, {1, 0}},
+         .start = {10.0001L, 0},
+         .tol = 1e-4L,
+         .exit = Exit::at_q,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{10.0001L, 0}},
         // Testing q first would form 1/0 and stop the program.
-        {"p is tested before q: a start at 0 is accepted",
-         {{1e-6L, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 0,
-         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        {.name = "p is tested before q: a start at 0 is accepted",
+         .coef = {{1e-6L, 0}, {1, 0}},
+         .start = {0, 0},
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{0, 0}},
         // Both denominators are a_1 = 1: z - p(z) lands exactly on the root.
-        {"degree 1: Newton's step, then success",
-         {{-0.5L, -0.25L}, {1, 0}}, one_one, coarse_tol, limit, 0,
-         Exit::at_p, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
-        {"degree 0 below tol returns at once",
-         {{1e-6L, 0}}, one_one, coarse_tol, limit, 0,
-         Exit::at_p, 0, 1, one_one, {}, 0, false},
+        {.name = "degree 1: Newton's step, then success",
+         .coef = {{-0.5L, -0.25L}, {1, 0}},
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0.5L, 0.25L}},
+        {.name = "degree 0 below tol returns at once",
+         .coef = {{1e-6L, 0}},
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = one_one},
         // At z = 1, p' = 0 and the root is 2i: D- = -2i gives the root 1 - i,
         // D+ would give 1 + i.
-        {"equal moduli of D+ and D- choose D-",
-         {{2, 0}, {-2, 0}, {1, 0}}, {1, 0}, coarse_tol, limit, 0,
-         Exit::at_p, 1, 1, Complex{1, -1}, {}, 0, false},
-        {"|p| equal to tol is not success",
-         {{0, 0}, {1, 0}}, {0.5L, 0}, 0.5L, 1, 0,
-         Exit::at_p, 1, 1, Complex{0, 0}, {}, 0, false},
-        {"tol just above |p| is success",
-         {{0, 0}, {1, 0}}, {0.5L, 0}, above_half, 1, 0,
-         Exit::at_p, 0, 1, Complex{0.5L, 0}, {}, 0, false},
+        {.name = "equal moduli of D+ and D- choose D-",
+         .coef = {{2, 0}, {-2, 0}, {1, 0}},
+         .start = {1, 0},
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{1, -1}},
+        {.name = "|p| equal to tol is not success",
+         .coef = {{0, 0}, {1, 0}},
+         .start = {0.5L, 0},
+         .tol = 0.5L,
+         .limit = 1,
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0, 0}},
+        {.name = "tol just above |p| is success",
+         .coef = {{0, 0}, {1, 0}},
+         .start = {0.5L, 0},
+         .tol = above_half,
+         .limit = 1,
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{0.5L, 0}},
         // p = z^2 at 2: |p| = 4, |q(1/z)| = 1; the step goes to 0.
-        {"|q(1/z)| equal to tol is not success",
-         {{0, 0}, {0, 0}, {1, 0}}, {2, 0}, 1, 1, 0,
-         Exit::at_p, 1, 1, Complex{0, 0}, {}, 0, false},
-        {"tol just above |q(1/z)| is success",
-         {{0, 0}, {0, 0}, {1, 0}}, {2, 0}, above_one, 1, 0,
-         Exit::at_q, 0, 1, Complex{2, 0}, {}, 0, false},
+        {.name = "|q(1/z)| equal to tol is not success",
+         .coef = {{0, 0}, {0, 0}, {1, 0}},
+         .start = {2, 0},
+         .tol = 1,
+         .limit = 1,
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0, 0}},
+        {.name = "tol just above |q(1/z)| is success",
+         .coef = {{0, 0}, {0, 0}, {1, 0}},
+         .start = {2, 0},
+         .tol = above_one,
+         .limit = 1,
+         .exit = Exit::at_q,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{2, 0}},
         // p = z: the step lands on 0, where the next pass accepts p before 1/z.
-        {"p before q in the second pass, at z = 0",
-         {{0, 0}, {1, 0}}, one_one, coarse_tol, 1, 0,
-         Exit::at_p, 1, 1, Complex{0, 0}, {}, 0, false},
-        {"fine call from a point already below 1e-11 returns at once",
-         {{-1 - 1e-12L, 0}, {1, 0}}, {1, 0}, fine_tol, limit, 0,
-         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
-        {"storage released at the exit on p",
-         z40_minus_1(), {1, 0}, coarse_tol, limit, 0,
-         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
+        {.name = "p before q in the second pass, at z = 0",
+         .coef = {{0, 0}, {1, 0}},
+         .limit = 1,
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0, 0}},
+        {.name = "fine call from a point already below 1e-11 returns at once",
+         .coef = {{-1 - 1e-12L, 0}, {1, 0}},
+         .start = {1, 0},
+         .tol = fine_tol,
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{1, 0}},
+        {.name = "storage released at the exit on p",
+         .coef = z40_minus_1(),
+         .start = {1, 0},
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{1, 0}},
         // |p| about 4.4e5, |q(1/z)| = |p| / 2^40 about 4e-7.
-        {"storage released at the exit on q",
-         z40_minus_2_40(), {2.00000002L, 0}, coarse_tol, limit, 0,
-         Exit::at_q, 0, 1, Complex{2.00000002L, 0}, {}, 0, false},
-        {"storage released after the last step",
-         z40_minus_1(), {1.01L, 0.01L}, 0, 0, 0,
-         Exit::at_end, 1, 0, {}, {}, 0, false},
+        {.name = "storage released at the exit on q",
+         .coef = z40_minus_2_40(),
+         .start = {2.00000002L, 0},
+         .exit = Exit::at_q,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{2.00000002L, 0}},
+        {.name = "storage released after the last step",
+         .coef = z40_minus_1(),
+         .start = {1.01L, 0.01L},
+         .tol = 0,
+         .limit = 0,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 0},
         // |q(1/z)| = |p| / |z|^3: about |p| / 8 near the root 2 and 8 |p|
         // near the root 0.5. tol is put between the two after the step.
-        {"after the last step q accepts what p does not",
-         cube_minus(8), {2.2L, 0}, residual_after_step(cube_minus(8), {2.2L, 0}, 0.5L), 0, 0,
-         Exit::at_end_q, 1, 1, {}, {}, 0, false},
-        {"after the last step p accepts what q does not",
-         cube_minus(0.125L), {0.6L, 0}, residual_after_step(cube_minus(0.125L), {0.6L, 0}, 2),
-         0, 0, Exit::at_end, 1, 1, {}, {}, 0, false},
-        {"limit 50 without convergence makes 51 steps",
-         triple_root(), one_one, 0, limit, 0,
-         Exit::at_end, 51, 0, {}, {}, 0, true},
-        {"limit 0 makes one step",
-         triple_root(), one_one, 0, 0, 0,
-         Exit::at_end, 1, 0, {}, {}, 0, true},
-        {"negative limit makes one step",
-         triple_root(), one_one, 0, -3, 0,
-         Exit::at_end, 1, 0, {}, {}, 0, true},
+        {.name = "after the last step q accepts what p does not",
+         .coef = cube_minus(8),
+         .start = {2.2L, 0},
+         .tol = residual_after_step(cube_minus(8), {2.2L, 0}, 0.5L),
+         .limit = 0,
+         .exit = Exit::at_end_q,
+         .steps = 1,
+         .result = 1},
+        {.name = "after the last step p accepts what q does not",
+         .coef = cube_minus(0.125L),
+         .start = {0.6L, 0},
+         .tol = residual_after_step(cube_minus(0.125L), {0.6L, 0}, 2),
+         .limit = 0,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 1},
+        {.name = "limit 50 without convergence makes 51 steps",
+         .coef = triple_root(),
+         .tol = 0,
+         .exit = Exit::at_end,
+         .steps = 51,
+         .result = 0,
+         .count_visible = true},
+        {.name = "limit 0 makes one step",
+         .coef = triple_root(),
+         .tol = 0,
+         .limit = 0,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 0,
+         .count_visible = true},
+        {.name = "negative limit makes one step",
+         .coef = triple_root(),
+         .tol = 0,
+         .limit = -3,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 0,
+         .count_visible = true},
     };
-    for (const Case& c : cases)
-        check_case(c, run_laguerre, walk_laguerre);
 }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, LaguerreSolve, testing::ValuesIn(laguerre_edge_cases()), row_name);
 
 const char division_stop[] = "ERRO: Divis";
 
@@ -471,7 +589,7 @@ TEST(LaguerreSolveDeathTest, ZeroDenominatorIsTheDivisionStop)
     EXPECT_EXIT(
         {
             Complex z = one_one;
-            laguerre_solve(p, z, coarse_tol, limit);
+            laguerre_solve(p, z, coarse_tol, search_limit);
         },
         ::testing::ExitedWithCode(1), division_stop);
 
@@ -479,7 +597,7 @@ TEST(LaguerreSolveDeathTest, ZeroDenominatorIsTheDivisionStop)
     EXPECT_EXIT(
         {
             Complex z = one_one;
-            laguerre_solve(as_poly(constant), z, coarse_tol, limit);
+            laguerre_solve(as_poly(constant), z, coarse_tol, search_limit);
         },
         ::testing::ExitedWithCode(1), division_stop);
 }
@@ -505,73 +623,162 @@ Coefs vertex_at_x2(Complex c)
     return {{c.re, 0.5L + c.im}, {-1, -1}, {1, 0}};
 }
 
-TEST(MullerSolve, EdgeCases)
+std::vector<Case> muller_edge_cases()
 {
     const long double above_half = nextafterl(0.5L, 1.0L);
-    const Case cases[] = {
-        {"start meeting tol is returned unchanged",
-         {{-1e-6L, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, spacing,
-         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
-        {"zero spacing fails at the guard",
-         {{1, 0}, {0, 0}, {1, 0}}, one_one, coarse_tol, limit, 0,
-         Exit::at_spacing, 0, 0, one_one, {}, 0, false},
+    return {
+        {.name = "start meeting tol is returned unchanged",
+         .coef = {{-1e-6L, 0}, {1, 0}},
+         .start = {0, 0},
+         .spacing = muller_spacing,
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{0, 0}},
+        {.name = "zero spacing fails at the guard",
+         .coef = {{1, 0}, {0, 0}, {1, 0}},
+         .exit = Exit::at_spacing,
+         .steps = 0,
+         .result = 0,
+         .z = one_one},
         // |x1 - x0| = 7e-13 * sqrt(2), below 1e-12.
-        {"spacing 7e-13 fails at the guard",
-         {{-1, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7e-13L,
-         Exit::at_spacing, 0, 0, Complex{0, 0}, {}, 0, false},
+        {.name = "spacing 7e-13 fails at the guard",
+         .coef = {{-1, 0}, {1, 0}},
+         .start = {0, 0},
+         .spacing = 7e-13L,
+         .exit = Exit::at_spacing,
+         .steps = 0,
+         .result = 0,
+         .z = Complex{0, 0}},
         // |x1 - x0| = 7.1e-13 * sqrt(2), just above 1e-12; D is about 4e-12.
         // Values of p this close together lose digits, so the secant steps
         // are rough, but they reach the root.
-        {"spacing 7.1e-13 passes both guards",
-         {{-1, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 7.1e-13L,
-         Exit::at_p, -1, 1, {}, {{1, 0}}, 1e-5, false},
-        {"spacing lost in large parts fails at the guard",
-         {{0, 0}, {1, 0}}, {1e20L, 1e20L}, coarse_tol, limit, 1,
-         Exit::at_spacing, 0, 0, Complex{1e20L, 1e20L}, {}, 0, false},
-        {"zero spacing with a start meeting tol succeeds",
-         {{-1e-6L, 0}, {1, 0}}, {0, 0}, coarse_tol, limit, 0,
-         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        {.name = "spacing 7.1e-13 passes both guards",
+         .coef = {{-1, 0}, {1, 0}},
+         .start = {0, 0},
+         .spacing = 7.1e-13L,
+         .exit = Exit::at_p,
+         .result = 1,
+         .roots = {{1, 0}},
+         .within = 1e-5},
+        {.name = "spacing lost in large parts fails at the guard",
+         .coef = {{0, 0}, {1, 0}},
+         .start = {1e20L, 1e20L},
+         .spacing = 1,
+         .exit = Exit::at_spacing,
+         .steps = 0,
+         .result = 0,
+         .z = Complex{1e20L, 1e20L}},
+        {.name = "zero spacing with a start meeting tol succeeds",
+         .coef = {{-1e-6L, 0}, {1, 0}},
+         .start = {0, 0},
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{0, 0}},
         // A = 0, D = 2B, and the secant step through x1 and x2 is exact here.
-        {"degree 1: the secant step, then success",
-         {{-0.5L, -0.25L}, {1, 0}}, {0, 0}, coarse_tol, limit, 0.25L,
-         Exit::at_p, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
+        {.name = "degree 1: the secant step, then success",
+         .coef = {{-0.5L, -0.25L}, {1, 0}},
+         .start = {0, 0},
+         .spacing = 0.25L,
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0.5L, 0.25L}},
         // s = 1 - i, D = B - s = -1 + i gives the root 0.5 + 1.5i; B + s
         // would give the other root, 0.5 - 0.5i.
-        {"equal moduli of B + s and B - s choose B - s",
-         vertex_at_x2({1, 0}), {0, 0}, coarse_tol, limit, 0.25L,
-         Exit::at_p, 1, 1, Complex{0.5L, 1.5L}, {}, 0, false},
-        {"|p| equal to tol is not success",
-         {{-0.5L, 0}, {1, 0}}, {0, 0}, 0.5L, limit, 0.25L,
-         Exit::at_p, 1, 1, Complex{0.5L, 0}, {}, 0, false},
-        {"tol just above |p| is success",
-         {{-0.5L, 0}, {1, 0}}, {0, 0}, above_half, limit, 0.25L,
-         Exit::at_p, 0, 1, Complex{0, 0}, {}, 0, false},
+        {.name = "equal moduli of B + s and B - s choose B - s",
+         .coef = vertex_at_x2({1, 0}),
+         .start = {0, 0},
+         .spacing = 0.25L,
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0.5L, 1.5L}},
+        {.name = "|p| equal to tol is not success",
+         .coef = {{-0.5L, 0}, {1, 0}},
+         .start = {0, 0},
+         .tol = 0.5L,
+         .spacing = 0.25L,
+         .exit = Exit::at_p,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0.5L, 0}},
+        {.name = "tol just above |p| is success",
+         .coef = {{-0.5L, 0}, {1, 0}},
+         .start = {0, 0},
+         .tol = above_half,
+         .spacing = 0.25L,
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{0, 0}},
         // (z - x2)^2: B = C = 0, so D = 0; p(x2) = 0 although p(start) = 0.5i.
-        {"zero denominator judges x2 and keeps the start",
-         vertex_at_x2({0, 0}), {0, 0}, coarse_tol, limit, 0.25L,
-         Exit::at_denominator, 0, 1, Complex{0, 0}, {}, 0, false},
-        {"zero denominator with |p(x2)| not below tol fails",
-         vertex_at_x2({0, 0}), {0, 0}, 0, limit, 0.25L,
-         Exit::at_denominator, 0, 0, Complex{0, 0}, {}, 0, false},
-        {"fine call from a point already below 1e-11 returns at once",
-         {{-1 - 1e-12L, 0}, {1, 0}}, {1, 0}, fine_tol, limit, spacing,
-         Exit::at_p, 0, 1, Complex{1, 0}, {}, 0, false},
-        {"limit 0: the final test after one update succeeds",
-         {{-0.5L, -0.25L}, {1, 0}}, {0, 0}, coarse_tol, 0, 0.25L,
-         Exit::at_end, 1, 1, Complex{0.5L, 0.25L}, {}, 0, false},
-        {"limit 50 without convergence makes 51 updates",
-         z40_minus_1(), {3, 1}, coarse_tol, limit, spacing,
-         Exit::at_end, 51, 0, {}, {}, 0, true},
-        {"limit 0 makes one update",
-         z40_minus_1(), {3, 1}, coarse_tol, 0, spacing,
-         Exit::at_end, 1, 0, {}, {}, 0, true},
-        {"negative limit makes one update",
-         z40_minus_1(), {3, 1}, coarse_tol, -1, spacing,
-         Exit::at_end, 1, 0, {}, {}, 0, true},
+        {.name = "zero denominator judges x2 and keeps the start",
+         .coef = vertex_at_x2({0, 0}),
+         .start = {0, 0},
+         .spacing = 0.25L,
+         .exit = Exit::at_denominator,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{0, 0}},
+        {.name = "zero denominator with |p(x2)| not below tol fails",
+         .coef = vertex_at_x2({0, 0}),
+         .start = {0, 0},
+         .tol = 0,
+         .spacing = 0.25L,
+         .exit = Exit::at_denominator,
+         .steps = 0,
+         .result = 0,
+         .z = Complex{0, 0}},
+        {.name = "fine call from a point already below 1e-11 returns at once",
+         .coef = {{-1 - 1e-12L, 0}, {1, 0}},
+         .start = {1, 0},
+         .tol = fine_tol,
+         .spacing = muller_spacing,
+         .exit = Exit::at_p,
+         .steps = 0,
+         .result = 1,
+         .z = Complex{1, 0}},
+        {.name = "limit 0: the final test after one update succeeds",
+         .coef = {{-0.5L, -0.25L}, {1, 0}},
+         .start = {0, 0},
+         .limit = 0,
+         .spacing = 0.25L,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 1,
+         .z = Complex{0.5L, 0.25L}},
+        {.name = "limit 50 without convergence makes 51 updates",
+         .coef = z40_minus_1(),
+         .start = {3, 1},
+         .spacing = muller_spacing,
+         .exit = Exit::at_end,
+         .steps = 51,
+         .result = 0,
+         .count_visible = true},
+        {.name = "limit 0 makes one update",
+         .coef = z40_minus_1(),
+         .start = {3, 1},
+         .limit = 0,
+         .spacing = muller_spacing,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 0,
+         .count_visible = true},
+        {.name = "negative limit makes one update",
+         .coef = z40_minus_1(),
+         .start = {3, 1},
+         .limit = -1,
+         .spacing = muller_spacing,
+         .exit = Exit::at_end,
+         .steps = 1,
+         .result = 0,
+         .count_visible = true},
     };
-    for (const Case& c : cases)
-        check_case(c, run_muller, walk_muller);
 }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, MullerSolve, testing::ValuesIn(muller_edge_cases()), row_name);
 
 // Whole searches.
 
@@ -603,56 +810,108 @@ Coefs three_real()
 }
 const Coefs three_real_roots = {{1, 0}, {2, 0}, {3, 0}};
 
-TEST(LaguerreSolve, WholeSearches)
+std::vector<Case> laguerre_whole_searches()
 {
-    const Case cases[] = {
-        {"degree 1, complex coefficients", linear(), one_one, coarse_tol, limit, 0,
-         Exit::at_p, -1, 1, {}, linear_root, 1e-4, false},
-        {"quadratic with complex roots", complex_pair(), one_one, coarse_tol, limit, 0,
-         Exit::any, -1, 1, {}, complex_pair_roots, 1e-4, false},
-        {"quadratic with complex roots, fine", complex_pair(), {-1.001L, 2.001L}, fine_tol, limit,
-         0, Exit::any, -1, 1, {}, complex_pair_roots, 1e-9, false},
+    return {
+        {.name = "degree 1, complex coefficients",
+         .coef = linear(),
+         .exit = Exit::at_p,
+         .result = 1,
+         .roots = linear_root,
+         .within = 1e-4},
+        {.name = "quadratic with complex roots",
+         .coef = complex_pair(),
+         .result = 1,
+         .roots = complex_pair_roots,
+         .within = 1e-4},
+        {.name = "quadratic with complex roots, fine",
+         .coef = complex_pair(),
+         .start = {-1.001L, 2.001L},
+         .tol = fine_tol,
+         .result = 1,
+         .roots = complex_pair_roots,
+         .within = 1e-9},
         // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
-        {"double root", double_root(), one_one, coarse_tol, limit, 0,
-         Exit::any, -1, 1, {}, double_root_roots, 4e-3, false},
-        {"three real roots", three_real(), one_one, coarse_tol, limit, 0,
-         Exit::any, -1, 1, {}, three_real_roots, 1e-4, false},
-        {"degree 6, complex coefficients", degree_6(), one_one, coarse_tol, limit, 0,
-         Exit::any, -1, 1, {}, {}, 0, false},
-        {"degree 6, complex coefficients, fine", degree_6(), one_one, fine_tol, limit, 0,
-         Exit::any, -1, 1, {}, {}, 0, false},
+        {.name = "double root",
+         .coef = double_root(),
+         .result = 1,
+         .roots = double_root_roots,
+         .within = 4e-3},
+        {.name = "three real roots",
+         .coef = three_real(),
+         .result = 1,
+         .roots = three_real_roots,
+         .within = 1e-4},
+        {.name = "degree 6, complex coefficients", .coef = degree_6(), .result = 1},
+        {.name = "degree 6, complex coefficients, fine",
+         .coef = degree_6(),
+         .tol = fine_tol,
+         .result = 1},
         // Every early exit is a success, so a failure has made all 51 steps.
-        {"badly scaled degree 8 fails", badly_scaled(), one_one, coarse_tol, limit, 0,
-         Exit::at_end, 51, 0, {}, {}, 0, false},
+        {.name = "badly scaled degree 8 fails",
+         .coef = badly_scaled(),
+         .exit = Exit::at_end,
+         .steps = 51,
+         .result = 0},
     };
-    for (const Case& c : cases)
-        check_case(c, run_laguerre, walk_laguerre);
 }
 
-TEST(MullerSolve, WholeSearches)
+INSTANTIATE_TEST_SUITE_P(WholeSearches, LaguerreSolve, testing::ValuesIn(laguerre_whole_searches()), row_name);
+
+std::vector<Case> muller_whole_searches()
 {
-    const Case cases[] = {
-        {"degree 1, complex coefficients", linear(), one_one, coarse_tol, limit, spacing,
-         Exit::at_p, -1, 1, {}, linear_root, 1e-4, false},
-        {"quadratic with complex roots", complex_pair(), one_one, coarse_tol, limit, spacing,
-         Exit::any, -1, 1, {}, complex_pair_roots, 1e-4, false},
-        {"quadratic with complex roots, fine", complex_pair(), {-1.001L, 2.001L}, fine_tol, limit,
-         spacing, Exit::any, -1, 1, {}, complex_pair_roots, 1e-9, false},
+    return {
+        {.name = "degree 1, complex coefficients",
+         .coef = linear(),
+         .spacing = muller_spacing,
+         .exit = Exit::at_p,
+         .result = 1,
+         .roots = linear_root,
+         .within = 1e-4},
+        {.name = "quadratic with complex roots",
+         .coef = complex_pair(),
+         .spacing = muller_spacing,
+         .result = 1,
+         .roots = complex_pair_roots,
+         .within = 1e-4},
+        {.name = "quadratic with complex roots, fine",
+         .coef = complex_pair(),
+         .start = {-1.001L, 2.001L},
+         .tol = fine_tol,
+         .spacing = muller_spacing,
+         .result = 1,
+         .roots = complex_pair_roots,
+         .within = 1e-9},
         // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
-        {"double root", double_root(), one_one, coarse_tol, limit, spacing,
-         Exit::any, -1, 1, {}, double_root_roots, 4e-3, false},
-        {"three real roots", three_real(), one_one, coarse_tol, limit, spacing,
-         Exit::any, -1, 1, {}, three_real_roots, 1e-4, false},
-        {"degree 6, complex coefficients", degree_6(), one_one, coarse_tol, limit, spacing,
-         Exit::any, -1, 1, {}, {}, 0, false},
-        {"degree 6, complex coefficients, fine", degree_6(), one_one, fine_tol, limit, spacing,
-         Exit::any, -1, 1, {}, {}, 0, false},
-        {"badly scaled degree 8 succeeds", badly_scaled(), one_one, coarse_tol, limit, spacing,
-         Exit::any, -1, 1, {}, {}, 0, false},
+        {.name = "double root",
+         .coef = double_root(),
+         .spacing = muller_spacing,
+         .result = 1,
+         .roots = double_root_roots,
+         .within = 4e-3},
+        {.name = "three real roots",
+         .coef = three_real(),
+         .spacing = muller_spacing,
+         .result = 1,
+         .roots = three_real_roots,
+         .within = 1e-4},
+        {.name = "degree 6, complex coefficients",
+         .coef = degree_6(),
+         .spacing = muller_spacing,
+         .result = 1},
+        {.name = "degree 6, complex coefficients, fine",
+         .coef = degree_6(),
+         .tol = fine_tol,
+         .spacing = muller_spacing,
+         .result = 1},
+        {.name = "badly scaled degree 8 succeeds",
+         .coef = badly_scaled(),
+         .spacing = muller_spacing,
+         .result = 1},
     };
-    for (const Case& c : cases)
-        check_case(c, run_muller, walk_muller);
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeSearches, MullerSolve, testing::ValuesIn(muller_whole_searches()), row_name);
 
 // The whole cascade on the badly scaled polynomial: Laguerre's coarse call
 // fails, Muller's succeeds and is refined, and the point and both residuals
@@ -663,15 +922,15 @@ TEST(RootCascade, BadlyScaledPolynomialEndsWithMuller)
     Polynomial p = as_poly(coef);
 
     Complex z = one_one;
-    EXPECT_EQ(laguerre_solve(p, z, coarse_tol, limit), 0);
+    EXPECT_EQ(laguerre_solve(p, z, coarse_tol, search_limit), 0);
 
     z = one_one;
-    ASSERT_EQ(muller_solve(p, z, coarse_tol, limit, spacing), 1);
-    Outcome coarse = muller_walk(coef, one_one, coarse_tol, limit, spacing);
+    ASSERT_EQ(muller_solve(p, z, coarse_tol, search_limit, muller_spacing), 1);
+    Outcome coarse = muller_walk(coef, one_one, coarse_tol, search_limit, muller_spacing);
     EXPECT_TRUE(same(z, coarse.z));
 
-    muller_solve(p, z, fine_tol, limit, spacing);
-    Outcome fine = muller_walk(coef, coarse.z, fine_tol, limit, spacing);
+    muller_solve(p, z, fine_tol, search_limit, muller_spacing);
+    Outcome fine = muller_walk(coef, coarse.z, fine_tol, search_limit, muller_spacing);
     EXPECT_TRUE(same(z, fine.z));
 
     Coefs reversed(coef.rbegin(), coef.rend());

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/test_name.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
@@ -49,13 +50,7 @@ TEST_P(ReferenceRun, MatchesByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ReferenceRun, testing::ValuesIn(fixture_names()),
-    [](const testing::TestParamInfo<std::string>& row) {
-        std::string name = row.param;
-        for (char& c : name)
-            if (c == '-')
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<std::string>& row) { return test_name_of(row.param); });
 
 struct RunCase {
     const char* name;
