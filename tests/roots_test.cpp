@@ -12,6 +12,7 @@
 #include "platform/fpenv.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
+#include "poly/poly.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
 #include "support/exact.hpp"
@@ -38,16 +39,38 @@ std::string format(const char* fmt, long double v)
     return buf;
 }
 
-// Bytes the heap holds for the program. Blocks of 1032 bytes or less pass
-// through the allocator's per-thread cache, where a freed block still counts
-// as held, so only arrays of 33 elements (1056 bytes) or more are seen to be
-// released: the storage checks need a degree of 32 or more.
+// Bytes the heap holds for the program. AddressSanitizer has a heap of its
+// own, which the C library's statistics do not see. In the C library's heap,
+// blocks of 1032 bytes or less pass through the per-thread cache, where a
+// freed block still counts as held, so only arrays of 33 elements (1056
+// bytes) or more are seen to be released: the storage checks need a degree
+// of 32 or more.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count, declared here: g++ ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 size_t heap_in_use()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+#endif
 }
 constexpr size_t storage_check_elements = 33;
+
+// Without this the storage checks below could pass by measuring nothing.
+TEST(SolverStorage, TheHeapMeasureSeesAnArrayComeAndGo)
+{
+    size_t before = heap_in_use();
+    Polynomial p = {static_cast<int16_t>(storage_check_elements - 1), nullptr};
+    poly_alloc(p);
+    EXPECT_GE(heap_in_use(), before + storage_check_elements * sizeof(Complex));
+    poly_free(p);
+    EXPECT_EQ(heap_in_use(), before);
+}
 
 // The exits a search can take: the test on p at the start of a pass, the
 // test on q(1/z) there (Laguerre), the guard on |x1 - x0| and the one on the
