@@ -1,6 +1,6 @@
 // Speed of the evaluations and of one pass of each root finder, each against
 // a bare Horner loop over the same coefficients, all measured in one run;
-// then a whole run of the program at the largest degree.
+// then whole runs of the program against the I/O floor.
 //
 // Accounting of one pass (tol 0, so no test ever succeeds and every call
 // runs to its pass limit):
@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "largest_run.hpp"
+#include "whole_runs.hpp"
 #include "platform/fpenv.hpp"
 #include "platform/memory.hpp"
 #include "poly/derivative.hpp"
@@ -359,7 +359,7 @@ int main(int argc, char** argv)
     FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bool met = report_targets(reporter);
-    bool whole = report_whole_run(RAIZ_BINARY);
+    bool whole = report_whole_runs(RAIZ_BINARY);
     benchmark::Shutdown();
     return met && whole ? 0 : 1;
 }

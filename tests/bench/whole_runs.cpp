@@ -1,0 +1,277 @@
+#include "whole_runs.hpp"
+#include "platform/fdwrite.hpp"
+#include "support/files.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr long peak_limit_kib = 16 * 1024;
+
+// z - (1+i) with every higher coefficient zero: the degree stays as typed, so
+// every loop runs over all coefficients, and the root is the start.
+std::string zeros_on_top(int degree)
+{
+    std::string text = std::to_string(degree) + "\n";
+    for (int i = degree; i >= 2; i--)
+        text += "0\n";
+    text += "1\n-1-i\n";
+    return text;
+}
+
+// Fractions such as "-7/4+9/5i" from a fixed sequence: four conversions per
+// line and two written parts per coefficient. At 1+i the dense sum grows
+// past the range of the modulus's square, so the search ends with the
+// overflow stop at its first evaluation.
+std::string dense_fractions(int degree)
+{
+    uint64_t state = 0x9E3779B97F4A7C15ULL;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
+    };
+    std::string text = std::to_string(degree) + "\n";
+    for (int i = degree; i >= 0; i--) {
+        unsigned a = next() % 9 + 1, b = next() % 8 + 2, c = next() % 9 + 1, d = next() % 8 + 2;
+        bool minus_re = next() & 1, minus_im = next() & 1;
+        text += (minus_re ? "-" : "") + std::to_string(a) + "/" + std::to_string(b) +
+                (minus_im ? "-" : "+") + std::to_string(c) + "/" + std::to_string(d) + "i\n";
+    }
+    return text;
+}
+
+struct Case {
+    std::string name;
+    std::string input;
+    int status;
+    double limit;
+    bool largest;
+};
+
+std::vector<Case> cases()
+{
+    return {
+        {"degree 32767, leading zeros, root found", zeros_on_top(32767), 0, 1.5, true},
+        {"degree 32767, dense fractions, Overflow stop", dense_fractions(32767), 1, 1.5, true},
+        {"degree 8000, leading zeros, root found", zeros_on_top(8000), 0, 1.6, false},
+        {"degree 8000, dense fractions, Overflow stop", dense_fractions(8000), 1, 1.6, false},
+    };
+}
+
+// What one run of the program wrote, cut as the floor writes it.
+struct Floor {
+    std::vector<std::string> prompts; // one write(2) each
+    std::vector<std::string> rows;    // one write(2) each
+    std::string file;                 // written through a buffered stream
+};
+
+double now_seconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Cuts text after each occurrence of one of the ends; the rest is a piece too.
+std::vector<std::string> cut_after(const std::string& text, const std::vector<std::string>& ends)
+{
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); i++)
+        for (const std::string& e : ends)
+            if (text.compare(i, e.size(), e) == 0) {
+                pieces.push_back(text.substr(from, i + e.size() - from));
+                from = i + e.size();
+                i = from - 1;
+                break;
+            }
+    if (from < text.size())
+        pieces.push_back(text.substr(from));
+    return pieces;
+}
+
+struct Outcome {
+    double seconds;
+    int status;
+};
+
+// The high-water mark of resident memory of the process's own address
+// space, in KiB; -1 when it cannot be read.
+long peak_resident_kib(pid_t pid)
+{
+    std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+    size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}
+
+struct Captured {
+    int status;
+    long peak_kib;
+};
+
+// One untimed run that writes its two streams to files, stopped by ptrace
+// as it exits to read its peak: the rusage of a child counts the pages of
+// the address space it was forked or spawned with, here the benchmark's.
+Captured capture_run(const char* binary, const std::string& dir, const std::string& input,
+                     const std::string& out_path, const std::string& err_path)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        int in = open(input.c_str(), O_RDONLY);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execl(binary, binary, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Captured c = {-1, -1};
+    int wstatus = 0;
+    // The first stop is at the exec.
+    waitpid(pid, &wstatus, 0);
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (waitpid(pid, &wstatus, 0) == pid && WIFSTOPPED(wstatus)) {
+        int signal = 0;
+        if (wstatus >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            c.peak_kib = peak_resident_kib(pid);
+        else
+            signal = WSTOPSIG(wstatus); // the program's own SIGFPE, delivered
+        ptrace(PTRACE_CONT, pid, nullptr, signal);
+    }
+    if (WIFEXITED(wstatus))
+        c.status = WEXITSTATUS(wstatus);
+    return c;
+}
+
+// The program with standard input from the file and both output streams to
+// null, in the scratch directory; timed from the spawn to the wait.
+Outcome run_program(const char* binary, const std::string& dir, const std::string& input)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    char* argv[] = {const_cast<char*>(binary), nullptr};
+    char* envp[] = {nullptr};
+    double start = now_seconds();
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, binary, &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return {0, -1};
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    double seconds = now_seconds() - start;
+    return {seconds, WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1};
+}
+
+// The I/O a run cannot avoid: its input lines read with getline, each prompt
+// one write(2), each listing row one write(2), the file through a buffered
+// stream; a prompt goes out before each line is read, as in the dialogue.
+double run_floor(const Floor& floor, const std::string& dir, const std::string& input)
+{
+    double start = now_seconds();
+    FILE* in = fopen(input.c_str(), "r");
+    int null = open("/dev/null", O_WRONLY);
+    char* line = nullptr;
+    size_t size = 0;
+    size_t prompt = 0;
+    for (;;) {
+        if (prompt < floor.prompts.size()) {
+            fd_write_all(null, floor.prompts[prompt].data(), floor.prompts[prompt].size());
+            prompt++;
+        }
+        if (getline(&line, &size, in) < 0)
+            break;
+    }
+    free(line);
+    fclose(in);
+    FILE* file = fopen((dir + "/ULTIMA.DAT").c_str(), "w");
+    fwrite(floor.file.data(), 1, floor.file.size(), file);
+    fclose(file);
+    for (const std::string& row : floor.rows)
+        fd_write_all(null, row.data(), row.size());
+    for (; prompt < floor.prompts.size(); prompt++)
+        fd_write_all(null, floor.prompts[prompt].data(), floor.prompts[prompt].size());
+    close(null);
+    return now_seconds() - start;
+}
+
+constexpr int repetitions = 25;
+
+struct Measured {
+    double program;
+    double floor;
+    long peak_kib;
+    bool ended_well;
+};
+
+// Captures the run's bytes once, then alternates floor and program runs and
+// keeps the fastest of each.
+Measured measure(const char* binary, const std::string& dir, const Case& c)
+{
+    std::string input = dir + "/input";
+    write_file(input, c.input);
+    std::string out = dir + "/stdout", err = dir + "/stderr";
+    Captured first = capture_run(binary, dir, input, out, err);
+    Floor floor = {cut_after(read_file(err), {"? ", " : "}), cut_after(read_file(out), {"\n"}),
+                   read_file(dir + "/ULTIMA.DAT")};
+    Measured m = {1e9, 1e9, first.peak_kib, first.status == c.status};
+    for (int r = 0; r < repetitions; r++) {
+        m.floor = std::min(m.floor, run_floor(floor, dir, input));
+        Outcome o = run_program(binary, dir, input);
+        m.program = std::min(m.program, o.seconds);
+        m.ended_well = m.ended_well && o.status == c.status;
+    }
+    return m;
+}
+
+} // namespace
+
+bool report_whole_runs(const char* binary)
+{
+    std::string dir = make_temp_dir("raiz-bench");
+    printf("\nWhole runs (input from a file, output to /dev/null) against the I/O floor, "
+           "fastest of %d alternating repetitions:\n",
+           repetitions);
+    printf("  %-46s %10s %10s %7s %9s\n", "input", "program", "floor", "ratio", "peak");
+    bool all = true;
+    for (const Case& c : cases()) {
+        Measured m = measure(binary, dir, c);
+        double ratio = m.program / m.floor;
+        bool fast = ratio <= c.limit;
+        bool small = !c.largest || m.peak_kib < peak_limit_kib;
+        printf("  %-46s %8.2f ms %8.2f ms %7.3f %6.1f MiB  ratio <= %.1f %s", c.name.c_str(),
+               m.program * 1e3, m.floor * 1e3, ratio, static_cast<double>(m.peak_kib) / 1024,
+               c.limit, fast ? "met" : "MISSED");
+        if (c.largest)
+            printf(", peak < 16 MiB %s", small ? "met" : "MISSED");
+        if (!m.ended_well)
+            printf(", exit status not %d: MISSED", c.status);
+        printf("\n");
+        all = all && fast && small && m.ended_well;
+    }
+    remove_tree(dir);
+    return all;
+}
