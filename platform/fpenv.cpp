@@ -5,6 +5,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fenv.h>
 
 #if !defined(__x86_64__) && !defined(__i386__)
 #error "raiz needs the x87 80-bit extended format"
@@ -19,6 +20,30 @@ namespace {
 // x87 control word: all six exceptions masked except the three we trap,
 // precision control 64-bit (bits 8-9 = 11), rounding to nearest (bits 10-11 = 00).
 constexpr unsigned short x87_control = 0x037F & ~(0x01 | 0x04 | 0x08);
+
+// The six exception bits: masks in the x87 control word, flags in its status
+// word; the SSE masks sit at bits 7-12 of MXCSR.
+constexpr uint16_t x87_all_masked = 0x003F;
+constexpr uint16_t x87_flags = 0x003F;
+constexpr uint32_t sse_all_masked = 0x1F80;
+
+// The x87 environment as fnstenv stores it in 32-bit protected mode.
+struct X87Env {
+    uint32_t control;
+    uint32_t status;
+    uint32_t rest[5];
+};
+
+// Sets the x87 exception flags, with the summary bits that follow them,
+// leaving the rest of the environment as it is.
+void set_x87_flags(uint16_t flags)
+{
+    X87Env env;
+    __asm__ volatile("fnstenv %0" : "=m"(env));
+    // Bit 7 summarises unmasked raised flags, bit 15 mirrors it.
+    env.status = (env.status & ~uint32_t{0x80BF}) | flags;
+    __asm__ volatile("fldenv %0" : : "m"(env));
+}
 
 // Async-signal-safe, as fp_stop is.
 void on_fpe(int, siginfo_t* info, void*)
@@ -57,14 +82,25 @@ void fp_setup()
     __asm__ volatile("fldcw %0" : : "m"(cw));
 }
 
-void fp_hold(fenv_t* saved)
+void fp_hold(FpHeld* saved)
 {
-    feholdexcept(saved);
+    __asm__ volatile("fnstcw %0" : "=m"(saved->x87_control));
+    __asm__ volatile("fnstsw %0" : "=m"(saved->x87_status));
+    __asm__ volatile("stmxcsr %0" : "=m"(saved->mxcsr));
+    uint16_t control = saved->x87_control | x87_all_masked;
+    uint32_t mxcsr = saved->mxcsr | sse_all_masked;
+    __asm__ volatile("fldcw %0" : : "m"(control));
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
 
-void fp_restore(const fenv_t* saved)
+void fp_restore(const FpHeld* saved)
 {
-    // Flags raised on purpose inside the held region must not fire later.
-    feclearexcept(FE_ALL_EXCEPT);
-    fesetenv(saved);
+    uint16_t status;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    // The library rarely touches the x87 flags, so the environment is
+    // rewritten only when it did.
+    if ((status & x87_flags) != (saved->x87_status & x87_flags))
+        set_x87_flags(saved->x87_status & x87_flags);
+    __asm__ volatile("ldmxcsr %0" : : "m"(saved->mxcsr));
+    __asm__ volatile("fldcw %0" : : "m"(saved->x87_control));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fenv.h>
+#include <cstdint>
 
 // The program's floating-point environment: 64-bit significands, rounding to
 // nearest, and traps on invalid operation, division by zero and overflow.
@@ -8,7 +8,19 @@
 // process at once with "Floating point error: <kind>.\n" and status 1.
 void fp_setup();
 
+// What fp_hold keeps to give back: the x87 control and status words and the
+// SSE control and status register.
+struct FpHeld {
+    uint16_t x87_control;
+    uint16_t x87_status;
+    uint32_t mxcsr;
+};
+
 // Library code outside the program's own arithmetic (decimal conversion,
 // formatting) may raise exceptions on purpose; run it between these two.
-void fp_hold(fenv_t* saved);
-void fp_restore(const fenv_t* saved);
+// Inside, every exception is masked. fp_restore gives back both control
+// words and the flags as they stood at fp_hold: those raised inside are
+// dropped, so they cannot fire later; a trap already pending at fp_hold
+// still fires.
+void fp_hold(FpHeld* saved);
+void fp_restore(const FpHeld* saved);

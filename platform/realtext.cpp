@@ -12,7 +12,7 @@ namespace {
 
 int held_print(char* out, std::size_t room, const char* format, int width, int decimals, Real x)
 {
-    fenv_t saved;
+    FpHeld saved;
     fp_hold(&saved);
     int written = snprintf(out, room, format, width, decimals, x);
     fp_restore(&saved);
@@ -23,7 +23,7 @@ int held_print(char* out, std::size_t room, const char* format, int width, int d
 
 Real real_from_decimal(const char* text)
 {
-    fenv_t saved;
+    FpHeld saved;
     fp_hold(&saved);
     Real v = strtold(text, nullptr);
     fp_restore(&saved);

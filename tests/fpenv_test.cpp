@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/fpenv.hpp"
@@ -70,22 +73,122 @@ TEST(FloatingPointEnvironment, TrapsEndTheProgramAtOnce)
     }
 }
 
-TEST(FloatingPointEnvironment, HeldRegionMasksTrapsAndRestoresThem)
+uint16_t x87_control()
+{
+    uint16_t cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+uint16_t x87_flags()
+{
+    uint16_t sw;
+    __asm__ volatile("fnstsw %0" : "=m"(sw));
+    return sw & 0x3F;
+}
+
+uint32_t mxcsr()
+{
+    uint32_t m;
+    __asm__ volatile("stmxcsr %0" : "=m"(m));
+    return m;
+}
+
+// Inside a held stretch each trapped kind, x87 and SSE, raises its flag and
+// goes on; the flag does not fire at the restore or at the next operation,
+// and the same operation right after the stretch is the stop again.
+TEST(FloatingPointEnvironment, HeldStretchMasksEachTrapAndGivesItBack)
+{
+    const TrapCase cases[] = {
+        {"x87 0/0", [] { opaque(opaque(0.0L) / opaque(0.0L)); }, "Domain"},
+        {"x87 1/0", [] { opaque(opaque(1.0L) / opaque(0.0L)); }, "Divide by 0"},
+        {"x87 overflow", [] { opaque(opaque(1e4000L) * opaque(1e4000L)); }, "Overflow"},
+        {"double 0/0", [] { opaque(opaque(0.0) / opaque(0.0)); }, "Domain"},
+        {"double 1/0", [] { opaque(opaque(1.0) / opaque(0.0)); }, "Divide by 0"},
+        {"double overflow", [] { opaque(opaque(1e300) * opaque(1e300)); }, "Overflow"},
+    };
+    for (const TrapCase& c : cases) {
+        ChildResult r = run_in_child([&] {
+            FpHeld saved;
+            fp_hold(&saved);
+            c.body();
+            fp_restore(&saved);
+            long double x87 = opaque(2.0L) * opaque(3.0L);
+            double sse = opaque(2.0) * opaque(3.0);
+            printf("%d", x87 == 6 && sse == 6);
+            fflush(stdout);
+            c.body();
+        });
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out, "1") << c.name;
+        EXPECT_EQ(r.err, std::string("Floating point error: ") + c.kind + ".\n") << c.name;
+    }
+}
+
+// Both control words come back as they were, whatever they held; inside,
+// only the six masks differ.
+TEST(FloatingPointEnvironment, HeldStretchGivesBackBothControlWords)
 {
     ChildResult r = run_in_child([] {
-        fenv_t saved;
+        // Rounding toward zero in both units, to see that no bit is reset.
+        fesetround(FE_TOWARDZERO);
+        uint16_t cw = x87_control();
+        uint32_t m = mxcsr();
+        FpHeld saved;
         fp_hold(&saved);
-        long double inf = opaque(1.0L) / opaque(0.0L);
-        long double big = opaque(1e4000L) * opaque(1e4000L);
+        uint16_t cw_in = x87_control();
+        uint32_t m_in = mxcsr();
         fp_restore(&saved);
-        // The flags raised inside must not fire at the next operation.
-        long double fine = opaque(2.0L) * opaque(3.0L);
-        printf("%d %d %d\n", std::isinf(inf), std::isinf(big), fine == 6);
+        printf("%d %d %d %d", cw_in == (cw | 0x3F), m_in == (m | 0x1F80), x87_control() == cw,
+               mxcsr() == m);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "1 1 1 1");
+}
+
+// Flags standing before the stretch survive it, in both units; those raised
+// inside, masked kinds or trapped ones, are gone after it.
+TEST(FloatingPointEnvironment, HeldStretchKeepsEarlierFlagsAndDropsItsOwn)
+{
+    ChildResult r = run_in_child([] {
+        feclearexcept(FE_ALL_EXCEPT);
+        opaque(opaque(1.0L) / opaque(3.0L));                // x87 inexact
+        opaque(opaque(1e-300) * opaque(1e-300)); // SSE underflow, inexact
+        uint16_t x87_before = x87_flags();
+        uint32_t sse_before = mxcsr() & 0x3F;
+        FpHeld saved;
+        fp_hold(&saved);
+        opaque(opaque(1e-4000L) * opaque(1e-4000L)); // x87 underflow
+        opaque(opaque(0.0L) / opaque(0.0L));               // x87 invalid
+        opaque(opaque(1.0) / opaque(0.0));         // SSE divide by zero
+        uint16_t x87_inside = x87_flags();
+        uint32_t sse_inside = mxcsr() & 0x3F;
+        fp_restore(&saved);
+        printf("%#x %#x %#x %#x %d %d", x87_before, sse_before, x87_inside, sse_inside,
+               x87_flags() == x87_before, (mxcsr() & 0x3F) == sse_before);
+    });
+    EXPECT_EQ(r.status, 0);
+    // PE 0x20, UE 0x10, ZE 0x04, IE 0x01.
+    EXPECT_EQ(r.out, "0x20 0x30 0x31 0x34 1 1");
+}
+
+// A stretch in which the library leaves the x87 flags alone is the common
+// case; the flags and the traps come back just the same.
+TEST(FloatingPointEnvironment, HeldStretchWithoutNewFlags)
+{
+    ChildResult r = run_in_child([] {
+        feclearexcept(FE_ALL_EXCEPT);
+        FpHeld saved;
+        fp_hold(&saved);
+        char text[32];
+        snprintf(text, sizeof text, "%.4Lf", opaque(2.5L));
+        fp_restore(&saved);
+        printf("%s %#x|", text, x87_flags());
         fflush(stdout);
         opaque(opaque(1.0L) / opaque(0.0L));
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "1 1 1\n");
+    EXPECT_EQ(r.out, "2.5000 0|");
     EXPECT_EQ(r.err, "Floating point error: Divide by 0.\n");
 }
 

@@ -31,7 +31,7 @@ Polynomial as_poly(Coefs& c)
 // Formatting may raise flags of its own; keep them away from the traps.
 std::string format(const char* fmt, long double v)
 {
-    fenv_t saved;
+    FpHeld saved;
     fp_hold(&saved);
     char buf[64];
     snprintf(buf, sizeof buf, fmt, v);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,7 @@ struct MaskedReading {
 
 MaskedReading parse_masked(const char* text)
 {
-    fenv_t saved;
+    FpHeld saved;
     fp_hold(&saved);
     Complex z = complex_parse(text);
     MaskedReading r = {z, fetestexcept(FE_DIVBYZERO) != 0, fetestexcept(FE_INVALID) != 0,
@@ -208,7 +209,7 @@ long double reference_value(const std::string& text)
     std::string cut = text.substr(0, end);
     if (cut.find_first_of(digits) == std::string::npos)
         return cut[0] == '-' ? -0.0L : 0.0L;
-    fenv_t saved;
+    FpHeld saved;
     fp_hold(&saved);
     long double v = strtold(cut.c_str(), nullptr);
     fp_restore(&saved);

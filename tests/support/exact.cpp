@@ -20,7 +20,7 @@ bool same(Complex a, Complex b)
 std::string show(long double x)
 {
     // Formatting may raise flags of its own; keep them away from the traps.
-    fenv_t saved;
+    FpHeld saved;
     fp_hold(&saved);
     char buf[64];
     snprintf(buf, sizeof buf, "%.21Lg", x);
