@@ -417,6 +417,22 @@ TEST(PolyList, Width78)
         EXPECT_EQ(listed(c.coef, 78), c.want) << c.name;
 }
 
+// Rows are formed in a buffer of 4096 bytes; a row that outgrows it, at a
+// width far past the screen's, still comes out whole and in order.
+TEST(PolyList, RowsLongerThanTheRowBuffer)
+{
+    const Complex t14 = {2.5L, 3.25L};
+    const std::string item = "  2.5000+3.2500i";
+    // 16 bytes an item: 256 of them fill the buffer exactly.
+    for (size_t count : {255u, 256u, 257u, 513u, 2047u, 2048u, 2049u}) {
+        std::vector<Complex> coef(count, t14);
+        std::string want;
+        for (size_t k = 0; k < count; k++)
+            want += (k > 0 && k % 2047 == 0 ? "\n" : "") + item;
+        EXPECT_EQ(listed(coef, 32767), want) << count << " items";
+    }
+}
+
 TEST(PolyList, WholeLinesThroughReaderAndWriter)
 {
     struct Run {
