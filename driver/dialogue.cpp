@@ -4,6 +4,7 @@
 #include "text/parse.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,26 @@ void read_line(char line[line_size])
 {
     if (!input_line(stdin, line))
         input_ended();
+}
+
+// "Coeficiente do termo de grau %d : ", formed in place and written at once.
+void write_coefficient_prompt(int32_t i)
+{
+    static constexpr char lead[] = "Coeficiente do termo de grau ";
+    static constexpr size_t lead_length = sizeof lead - 1;
+    char prompt[lead_length + 16];
+    memcpy(prompt, lead, lead_length);
+    char digits[8];
+    size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + i % 10);
+        i /= 10;
+    } while (i > 0);
+    size_t used = lead_length;
+    while (n > 0)
+        prompt[used++] = digits[--n];
+    memcpy(prompt + used, " : ", 3);
+    fwrite(prompt, 1, used + 3, stderr);
 }
 
 } // namespace
@@ -37,7 +58,7 @@ void dialogue_coefficients(Polynomial p)
     char line[line_size];
     fputs("\n", stderr);
     for (int32_t i = p.degree; i >= 0; i--) {
-        fprintf(stderr, "Coeficiente do termo de grau %d : ", i);
+        write_coefficient_prompt(i);
         // The first line read is the rest of the degree's own line.
         if (i == p.degree)
             read_line(line);

@@ -17,15 +17,15 @@ bool is_digit(int c)
 
 DegreeRead input_degree(FILE* in, int16_t& degree)
 {
-    int c = getc(in);
+    int c = getc_unlocked(in);
     while (is_space(c))
-        c = getc(in);
+        c = getc_unlocked(in);
     if (c == EOF)
         return degree_absent;
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = getc(in);
+        c = getc_unlocked(in);
     }
     if (!is_digit(c)) {
         if (c != EOF)
@@ -38,7 +38,7 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
     while (is_digit(c)) {
         if (magnitude <= 32768)
             magnitude = magnitude * 10 + (c - '0');
-        c = getc(in);
+        c = getc_unlocked(in);
     }
     if (c != EOF)
         ungetc(c, in);
@@ -53,12 +53,12 @@ bool input_line(FILE* in, char line[line_size])
 {
     int n = 0;
     bool any = false;
-    int c = getc(in);
+    int c = getc_unlocked(in);
     while (c != EOF && c != '\n') {
         any = true;
         if (n < line_length)
             line[n++] = static_cast<char>(c);
-        c = getc(in);
+        c = getc_unlocked(in);
     }
     line[n] = '\0';
     return any || c == '\n';
