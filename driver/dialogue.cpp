@@ -1,10 +1,12 @@
 #include "driver/input.hpp"
 #include "driver/run.hpp"
 #include "platform/fatal.hpp"
+#include "platform/fdwrite.hpp"
 #include "text/parse.hpp"
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +38,7 @@ void write_coefficient_prompt(int32_t i)
     while (n > 0)
         prompt[used++] = digits[--n];
     memcpy(prompt + used, " : ", 3);
-    fwrite(prompt, 1, used + 3, stderr);
+    fd_write_all(STDERR_FILENO, prompt, used + 3);
 }
 
 } // namespace
