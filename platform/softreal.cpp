@@ -218,15 +218,12 @@ SoftReal soft_floor(SoftReal x, unsigned& flags)
     int p = soft_scale(x) - soft_bias;
     if (p >= 63)
         return x;
-    if (p < 0) {
-        flags |= FE_INEXACT;
+    if (p < 0)
         return negative ? soft_from_int(-1) : signed_zero(false);
-    }
     std::uint64_t unit = 1ull << (63 - p);
     std::uint64_t fraction = x.sig & (unit - 1);
     if (fraction == 0)
         return x;
-    flags |= FE_INEXACT;
     std::uint64_t sig = x.sig - fraction;
     int e = soft_exp(x);
     if (negative) {

@@ -37,7 +37,8 @@ constexpr SoftReal soft_default_nan = {0xC000000000000000ull, 0xFFFF};
 
 SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags);
 SoftReal soft_sqrt(SoftReal x, unsigned& flags);
-// Rounds towards minus infinity to an integer; inexact when x is not one.
+// Rounds towards minus infinity to an integer. As C's floor, it raises no
+// inexact; only a signalling NaN or a rejected encoding raises invalid.
 SoftReal soft_floor(SoftReal x, unsigned& flags);
 // x rounded to a 64-bit double (53 bits, the double's exponent range and
 // subnormals, ties to even; ±inf with overflow from 2^1024 - 2^970 on) and

@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "platform/softreal.hpp"
 #include "support/child.hpp"
 #include "support/opaque.hpp"
+#include "support/x87_compare.hpp"
 
 namespace {
-
-constexpr unsigned all_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
 
 constexpr std::uint64_t one = 1ull << 63;
 constexpr std::uint64_t ones = ~0ull;
@@ -27,172 +23,7 @@ SoftReal pattern(std::uint16_t se, std::uint64_t sig)
     return {sig, se};
 }
 
-std::string show(SoftReal x)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%04x:%016llx", x.se, static_cast<unsigned long long>(x.sig));
-    return text;
-}
-
-bool same_bits(SoftReal a, SoftReal b)
-{
-    return a.sig == b.sig && a.se == b.se;
-}
-
-// What one operation gave: its bits (or truth value) and its flags.
-struct Outcome {
-    SoftReal value;
-    unsigned flags;
-};
-
-bool operator==(const Outcome& a, const Outcome& b)
-{
-    return same_bits(a.value, b.value) && a.flags == b.flags;
-}
-
-std::string show(const Outcome& o)
-{
-    char text[16];
-    snprintf(text, sizeof text, " flags %02x", o.flags);
-    return show(o.value) + text;
-}
-
-Outcome truth(bool b, unsigned flags)
-{
-    return {pattern(0, b), flags};
-}
-
-using SoftUnary = SoftReal (*)(SoftReal, unsigned&);
-using SoftBinary = SoftReal (*)(SoftReal, SoftReal, unsigned&);
-using SoftCompare = bool (*)(SoftReal, SoftReal, unsigned&);
-
-Outcome soft_compare(SoftCompare f, SoftReal a, SoftReal b)
-{
-    unsigned flags = 0;
-    bool r = f(a, b, flags);
-    return truth(r, flags);
-}
-
-Outcome soft_apply(SoftBinary f, SoftReal a, SoftReal b)
-{
-    unsigned flags = 0;
-    SoftReal r = f(a, b, flags);
-    return {r, flags};
-}
-
-Outcome soft_apply(SoftUnary f, SoftReal a)
-{
-    unsigned flags = 0;
-    SoftReal r = f(a, flags);
-    return {r, flags};
-}
-
 #if defined(__x86_64__) || defined(__i386__)
-
-// The hardware's side: each operation on the x87 with every exception
-// masked, its flags read at once. volatile keeps the compiler from folding
-// or reordering anything.
-long double native(SoftReal x)
-{
-    long double v;
-    memset(&v, 0, sizeof v);
-    memcpy(&v, &x.sig, 8);
-    memcpy(reinterpret_cast<char*>(&v) + 8, &x.se, 2);
-    return v;
-}
-
-SoftReal soft(long double v)
-{
-    SoftReal x;
-    memcpy(&x.sig, &v, 8);
-    memcpy(&x.se, reinterpret_cast<char*>(&v) + 8, 2);
-    return x;
-}
-
-enum class Op { add, sub, mul, div, sqrt, floor, to_double, eq, lt, le };
-
-constexpr Op all_ops[] = {Op::add, Op::sub,   Op::mul,       Op::div, Op::sqrt,
-                          Op::floor, Op::to_double, Op::eq, Op::lt,  Op::le};
-
-const char* op_name(Op op)
-{
-    static const char* const names[] = {"+", "-", "*", "/", "sqrt", "floor", "to_double", "==", "<", "<="};
-    return names[static_cast<int>(op)];
-}
-
-Outcome on_hardware(Op op, SoftReal a, SoftReal b)
-{
-    volatile long double x = native(a);
-    volatile long double y = native(b);
-    volatile long double r = 0;
-    volatile double d;
-    volatile bool t = false;
-    bool is_truth = false;
-    feclearexcept(FE_ALL_EXCEPT);
-    switch (op) {
-    case Op::add: r = x + y; break;
-    case Op::sub: r = x - y; break;
-    case Op::mul: r = x * y; break;
-    case Op::div: r = x / y; break;
-    case Op::sqrt: r = sqrtl(x); break;
-    case Op::floor: r = floorl(x); break;
-    case Op::to_double:
-        d = static_cast<double>(x);
-        r = d;
-        break;
-    case Op::eq: t = x == y; is_truth = true; break;
-    case Op::lt: t = x < y; is_truth = true; break;
-    case Op::le: t = x <= y; is_truth = true; break;
-    }
-    unsigned flags = static_cast<unsigned>(fetestexcept(FE_ALL_EXCEPT)) & all_flags;
-    if (is_truth)
-        return truth(t, flags);
-    return {soft(r), flags};
-}
-
-Outcome in_software(Op op, SoftReal a, SoftReal b)
-{
-    switch (op) {
-    case Op::add: return soft_apply(soft_add, a, b);
-    case Op::sub: return soft_apply(soft_sub, a, b);
-    case Op::mul: return soft_apply(soft_mul, a, b);
-    case Op::div: return soft_apply(soft_div, a, b);
-    case Op::sqrt: return soft_apply(soft_sqrt, a);
-    case Op::floor: return soft_apply(soft_floor, a);
-    case Op::to_double: return soft_apply(soft_round_to_double, a);
-    case Op::eq: return soft_compare(soft_eq, a, b);
-    case Op::lt: return soft_compare(soft_lt, a, b);
-    case Op::le: return soft_compare(soft_le, a, b);
-    }
-    return {};
-}
-
-// The suite runs with the program's traps on; the comparisons need them
-// masked, and the flags raised here must not outlive the comparison.
-struct MaskedTraps {
-    fenv_t saved;
-    MaskedTraps() { feholdexcept(&saved); }
-    ~MaskedTraps()
-    {
-        feclearexcept(FE_ALL_EXCEPT);
-        fesetenv(&saved);
-    }
-};
-
-// Every operation on a and b, in software and on the x87; the mismatches
-// as text, empty when all agree.
-std::string mismatches(SoftReal a, SoftReal b)
-{
-    std::string found;
-    for (Op op : all_ops) {
-        Outcome hw = on_hardware(op, a, b);
-        Outcome sw = in_software(op, a, b);
-        if (!(hw == sw))
-            found += show(a) + " " + op_name(op) + " " + show(b) + ": x87 " + show(hw) + ", soft " +
-                     show(sw) + "\n";
-    }
-    return found;
-}
 
 struct HardCase {
     const char* name;
@@ -279,11 +110,10 @@ const HardCase hard_cases[] = {
 
 TEST(SoftReal, HardCasesAgreeWithTheX87)
 {
-    MaskedTraps masked;
     for (const HardCase& c : hard_cases) {
-        EXPECT_EQ(mismatches(c.a, c.b), "") << c.name;
-        EXPECT_EQ(mismatches(c.b, c.a), "") << c.name << ", swapped";
-        EXPECT_EQ(mismatches(soft_neg(c.a), c.b), "") << c.name << ", first negated";
+        EXPECT_EQ(x87_mismatches(c.a, c.b), "") << c.name;
+        EXPECT_EQ(x87_mismatches(c.b, c.a), "") << c.name << ", swapped";
+        EXPECT_EQ(x87_mismatches(soft_neg(c.a), c.b), "") << c.name << ", first negated";
     }
 }
 
@@ -352,22 +182,19 @@ struct Draw {
 
 TEST(SoftReal, RandomOperandsAgreeWithTheX87)
 {
-    MaskedTraps masked;
     Draw draw;
     constexpr int pairs = 40000;
     int failures = 0;
-    int compared = 0;
+    // Each pair goes through every operation: some 400000 in all.
     for (int i = 0; i < pairs && failures < 20; i++) {
         SoftReal a, b;
         draw.pair(a, b);
-        std::string found = mismatches(a, b);
-        compared += static_cast<int>(std::size(all_ops));
+        std::string found = x87_mismatches(a, b);
         if (!found.empty()) {
             ADD_FAILURE() << found;
             failures++;
         }
     }
-    EXPECT_EQ(compared, pairs * static_cast<int>(std::size(all_ops)));
 }
 
 #endif
@@ -389,7 +216,7 @@ TEST(SoftReal, ConversionFromIntegersIsExact)
         {INT64_MIN, pattern(0x8000 | (0x3FFF + 63), one)},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(show(soft_from_int(r.n)), show(r.expected)) << r.n;
+        EXPECT_EQ(show_bits(soft_from_int(r.n)), show_bits(r.expected)) << r.n;
     static_assert(soft_from_int(-2).se == (0x8000 | 0x4000));
 }
 
@@ -397,8 +224,8 @@ TEST(SoftReal, NegationAndAbsoluteValueTouchOnlyTheSign)
 {
     const SoftReal values[] = {pattern(0, 0), pattern(0x7FFF, 0x8000000000000001), pattern(0x4000, 0)};
     for (SoftReal x : values) {
-        EXPECT_EQ(show(soft_neg(x)), show(pattern(x.se ^ 0x8000, x.sig)));
-        EXPECT_EQ(show(soft_fabs(soft_neg(x))), show(pattern(x.se & 0x7FFF, x.sig)));
+        EXPECT_EQ(show_bits(soft_neg(x)), show_bits(pattern(x.se ^ 0x8000, x.sig)));
+        EXPECT_EQ(show_bits(soft_fabs(soft_neg(x))), show_bits(pattern(x.se & 0x7FFF, x.sig)));
     }
 }
 
@@ -421,7 +248,7 @@ const SoftReal signalling_nan = pattern(0x7FFF, 0x8000000000000001);
 #if defined(__x86_64__) || defined(__i386__)
 long double opaque_native(SoftReal x)
 {
-    return opaque(native(x));
+    return opaque(native_of(x));
 }
 #define NATIVE(body) [] { body; }
 #else
@@ -441,23 +268,23 @@ TEST(SoftReal, OperatorsStopAsTheTrapsDo)
 {
     const StopCase cases[] = {
         {"0/0", [] { opaque_soft(opaque_soft(zero) / opaque_soft(zero)); },
-         NATIVE(opaque_native(soft(opaque_native(zero) / opaque_native(zero)))), "Domain"},
+         NATIVE(opaque_native(soft_of(opaque_native(zero) / opaque_native(zero)))), "Domain"},
         {"inf - inf", [] { opaque_soft(opaque_soft(inf) - opaque_soft(inf)); },
-         NATIVE(opaque_native(soft(opaque_native(inf) - opaque_native(inf)))), "Domain"},
+         NATIVE(opaque_native(soft_of(opaque_native(inf) - opaque_native(inf)))), "Domain"},
         {"inf * 0", [] { opaque_soft(opaque_soft(inf) * opaque_soft(zero)); },
-         NATIVE(opaque_native(soft(opaque_native(inf) * opaque_native(zero)))), "Domain"},
+         NATIVE(opaque_native(soft_of(opaque_native(inf) * opaque_native(zero)))), "Domain"},
         {"1/0", [] { opaque_soft(opaque_soft(unit) / opaque_soft(zero)); },
-         NATIVE(opaque_native(soft(opaque_native(unit) / opaque_native(zero)))), "Divide by 0"},
+         NATIVE(opaque_native(soft_of(opaque_native(unit) / opaque_native(zero)))), "Divide by 0"},
         {"overflow of a product", [] { opaque_soft(opaque_soft(huge) * opaque_soft(huge)); },
-         NATIVE(opaque_native(soft(opaque_native(huge) * opaque_native(huge)))), "Overflow"},
+         NATIVE(opaque_native(soft_of(opaque_native(huge) * opaque_native(huge)))), "Overflow"},
         {"overflow of a sum", [] { opaque_soft(opaque_soft(huge) + opaque_soft(huge)); },
-         NATIVE(opaque_native(soft(opaque_native(huge) + opaque_native(huge)))), "Overflow"},
+         NATIVE(opaque_native(soft_of(opaque_native(huge) + opaque_native(huge)))), "Overflow"},
         {"overflow of a difference", [] { opaque_soft(opaque_soft(-huge) - opaque_soft(huge)); },
-         NATIVE(opaque_native(soft(-opaque_native(huge) - opaque_native(huge)))), "Overflow"},
+         NATIVE(opaque_native(soft_of(-opaque_native(huge) - opaque_native(huge)))), "Overflow"},
         {"overflow of a quotient", [] { opaque_soft(opaque_soft(huge) / opaque_soft(tiny)); },
-         NATIVE(opaque_native(soft(opaque_native(huge) / opaque_native(tiny)))), "Overflow"},
+         NATIVE(opaque_native(soft_of(opaque_native(huge) / opaque_native(tiny)))), "Overflow"},
         {"compound product", [] { SoftReal x = opaque_soft(huge); x *= x; opaque_soft(x); },
-         NATIVE(long double x = opaque_native(huge); x *= x; opaque_native(soft(x))), "Overflow"},
+         NATIVE(long double x = opaque_native(huge); x *= x; opaque_native(soft_of(x))), "Overflow"},
         {"ordered comparison with a quiet NaN", [] { (void)(opaque_soft(quiet_nan) < opaque_soft(unit)); },
          NATIVE(volatile bool b = opaque_native(quiet_nan) < opaque_native(unit); (void)b), "Domain"},
         {"equality with a signalling NaN", [] { (void)(opaque_soft(signalling_nan) == opaque_soft(unit)); },
@@ -492,7 +319,7 @@ TEST(SoftReal, UnderflowInexactAndQuietComparisonsGoOnSilently)
         SoftReal third = opaque_soft(unit) / soft_from_int(3);
         bool equal = opaque_soft(quiet_nan) == opaque_soft(quiet_nan);
         bool unequal = opaque_soft(quiet_nan) != opaque_soft(unit);
-        printf("%s %d %d %d", show(gone).c_str(), third < unit, equal, unequal);
+        printf("%s %d %d %d", show_bits(gone).c_str(), third < unit, equal, unequal);
     });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "0000:0000000000000000 1 0 1");
