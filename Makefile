@@ -6,7 +6,7 @@ SAN_BUILD := build-san
 FUZZ_BUILD := build-fuzz
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz
+FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz
 
 .PHONY: run test build build-san fuzz fuzz-build setup setup-fuzz clean bench
 

@@ -15,6 +15,7 @@ case $name in
 parse) limits="-max_len=100" ;;  # a coefficient line holds at most 100 characters
 format) limits="-max_len=128" ;;
 run) limits="-max_len=1024 -timeout=20" ;;
+softreal) limits="-max_len=21" ;;  # a mode byte and two 80-bit operands
 *) limits="" ;;
 esac
 
