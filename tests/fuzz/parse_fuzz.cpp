@@ -26,7 +26,7 @@ constexpr long double surely_kept = 1e-40L;
 
 enum class Zero { yes, no, unsure };
 
-struct Real {
+struct ModelReal {
     long double value;
     bool exact;
     Zero zero;
@@ -35,12 +35,12 @@ struct Real {
 enum class Stop { none, divide, domain, unknown };
 
 struct Piece {
-    Real value;
+    ModelReal value;
     bool imaginary;
     Stop stop;
 };
 
-Real model_decimal(const std::string& t)
+ModelReal model_decimal(const std::string& t)
 {
     size_t i = 0;
     std::string cut;
@@ -91,8 +91,8 @@ Piece model_piece(const std::string& piece)
     size_t k = kept.find('/');
     if (k == std::string::npos)
         return {model_decimal(kept), imaginary, Stop::none};
-    Real a = model_decimal(kept.substr(0, k));
-    Real b = model_decimal(kept.substr(k + 1));
+    ModelReal a = model_decimal(kept.substr(0, k));
+    ModelReal b = model_decimal(kept.substr(k + 1));
     Stop stop = Stop::unknown;
     if (b.zero == Zero::no)
         stop = Stop::none;
@@ -109,7 +109,7 @@ bool same_bits(long double a, long double b)
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-void check_part(const char* what, long double got, const Real& want, const char* text)
+void check_part(const char* what, long double got, const ModelReal& want, const char* text)
 {
     if (want.exact) {
         FUZZ_CHECK(same_bits(got, want.value), "%s of \"%s\": %.21Lg, model %.21Lg", what, text,
@@ -194,8 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The program ends at the first stop; with the traps masked the reader
     // goes on, so only that stop's flag is sure to be among those raised.
-    Real re = {0.0L, true, Zero::yes};
-    Real im = {0.0L, true, Zero::yes};
+    ModelReal re = {0.0L, true, Zero::yes};
+    ModelReal im = {0.0L, true, Zero::yes};
     for (int p = 0; p < count; p++) {
         if (pieces[p].stop == Stop::unknown) {
             free(text);
