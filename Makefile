@@ -1,4 +1,6 @@
-# Thin wrapper over CMake: `make run` and `make test` are the two entry points;
+# Thin wrapper over CMake. `make run` needs only g++, CMake and make: it builds
+# the program alone and starts it. `make test` brings in the test tools and
+# runs every test, as built and under sanitizers, warnings as errors.
 # `make fuzz` runs the fuzz targets for a bounded time, `make bench` the
 # benchmark with its targets.
 BUILD := build
@@ -6,57 +8,57 @@ SAN_BUILD := build-san
 FUZZ_BUILD := build-fuzz
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
+# Empty: a new seed each time, printed with the run so that it can be given again.
+FUZZ_SEED ?=
 FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz
+TEST_PACKAGES := libgtest-dev tmux
+CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 
-.PHONY: run test build build-san fuzz fuzz-build setup setup-fuzz clean bench
+.PHONY: run test fuzz fuzz-build clean bench
 
-setup:
-	@sh tools/setup.sh tmux
-
-setup-fuzz:
-	@sh tools/setup.sh clang libclang-rt-dev
-
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-$(SAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAIZ_SANITIZE=ON
-
-$(FUZZ_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_COMPILER=clang++ -DRAIZ_FUZZ=ON -DRAIZ_TESTS=OFF
-
-build: setup $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
-
-build-san: setup $(SAN_BUILD)/CMakeCache.txt
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-
-run: build
+# The build log is shown only when the build fails. A first configure leaves
+# the tests out; once `make test` has brought them in, this still builds the
+# program alone.
+run:
+	@sh tools/setup.sh
+	@mkdir -p $(BUILD)
+	@echo "Building $(BUILD)/raiz"
+	@{ [ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DRAIZ_TESTS=OFF; } \
+	    >$(BUILD)/run.log 2>&1 && \
+	    cmake --build $(BUILD) --target raiz -j $(JOBS) >>$(BUILD)/run.log 2>&1 || \
+	    { cat $(BUILD)/run.log; exit 1; }
 	@./$(BUILD)/raiz
 
-# The same suite twice: as built, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Both must pass.
-test: build build-san
-	cd $(BUILD) && ctest --output-on-failure
-	cd $(SAN_BUILD) && ctest --output-on-failure
+test:
+	@sh tools/setup.sh $(TEST_PACKAGES)
+	cmake -S . -B $(BUILD) $(CHECKED)
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B $(SAN_BUILD) $(CHECKED) -DRAIZ_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 
-fuzz-build: setup-fuzz $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build:
+	@sh tools/setup.sh clang libclang-rt-dev
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DRAIZ_FUZZ=ON -DRAIZ_TESTS=OFF \
+	    -DRAIZ_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Each target runs for FUZZ_SECONDS from the seeds in tests/fuzz/corpus; what
 # it finds on the way is kept in $(FUZZ_BUILD)/corpus, a crash in
 # $(FUZZ_BUILD)/artifacts.
 fuzz: fuzz-build
-	@passed=0; for t in $(FUZZ_TARGETS); do \
-	    sh tools/fuzz.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) || { echo "fuzz: $$passed passed, 1 failed"; exit 1; }; \
+	@seed=$(FUZZ_SEED); [ -n "$$seed" ] || seed=$$(($$(od -An -N2 -tu2 /dev/urandom) + 1)); \
+	echo "fuzz: seed $$seed (FUZZ_SEED=$$seed runs the same again)"; \
+	passed=0; for t in $(FUZZ_TARGETS); do \
+	    sh tools/fuzz.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) $$seed || { echo "fuzz: $$passed passed, 1 failed"; exit 1; }; \
 	    passed=$$((passed + 1)); \
 	done; echo "fuzz: $$passed passed, 0 failed"
 
 # Speed: a build of its own, so the suite never needs the benchmark library.
 bench:
 	@sh tools/setup.sh libbenchmark-dev
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF
+	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./$(BUILD)-bench/tests/bench/raiz_bench
 

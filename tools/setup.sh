@@ -1,6 +1,7 @@
 #!/bin/sh
-# Makes sure the build tools are here: installs what is missing when run as
-# root, otherwise prints the apt-get line and fails.
+# Makes sure the build tools are here: g++, CMake and make, and the packages
+# named on the command line. Run as root, it says what it installs and
+# installs it; otherwise it prints the apt-get line and fails.
 # Usage: tools/setup.sh [extra packages...]
 set -e
 
@@ -10,16 +11,29 @@ need() { # need <package> <test command...>
     if ! "$@" >/dev/null 2>&1; then missing="$missing $pkg"; fi
 }
 
+# GoogleTest counts as present where CMake itself would find it.
+cmake_finds_gtest() {
+    probe=$(mktemp -d) || return 1
+    printf '%s\n' 'cmake_minimum_required(VERSION 3.16)' 'project(probe CXX)' \
+        'find_package(GTest REQUIRED)' >"$probe/CMakeLists.txt"
+    found=0
+    cmake -S "$probe" -B "$probe/build" || found=1
+    rm -rf "$probe"
+    return $found
+}
+
 need g++ command -v g++
 need cmake command -v cmake
 need make command -v make
-need libgtest-dev test -f /usr/include/gtest/gtest.h
 for extra in "$@"; do
     case $extra in
+    libgtest-dev) need libgtest-dev cmake_finds_gtest ;;
     tmux) need tmux command -v tmux ;;
     clang) need clang command -v clang++ ;;
     libclang-rt-dev) need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' ;;
     libbenchmark-dev) need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h ;;
+    dpkg-dev) need dpkg-dev command -v dpkg-shlibdeps ;;
+    lintian) need lintian command -v lintian ;;
     *) need "$extra" dpkg -s "$extra" ;;
     esac
 done
@@ -29,7 +43,7 @@ done
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q || true
+    apt-get update -q
     # shellcheck disable=SC2086
     apt-get install -y -q $missing
 else
