@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
+#include "platform/fpenv.hpp"
 #include "platform/realtext.hpp"
 
 namespace {
@@ -193,6 +196,51 @@ TEST(RealFromDecimal, Table)
         Bits got = bits_of(real_from_decimal(c.text.c_str()));
         EXPECT_EQ(got.sig, c.want.sig) << c.name;
         EXPECT_EQ(got.se, c.want.se) << c.name;
+    }
+}
+
+// strtold, with the traps held: the reference for the texts the conversion
+// reads on its own.
+Real library_value(const std::string& text)
+{
+    FpHeld saved;
+    fp_hold(&saved);
+    Real v = strtold(text.c_str(), nullptr);
+    fp_restore(&saved);
+    return v;
+}
+
+bool same_bits(Real a, Real b)
+{
+    Bits x = bits_of(a), y = bits_of(b);
+    return x.sig == y.sig && x.se == y.se;
+}
+
+// Decimals of 1 to 21 significant digits and 0 to 30 places, with leading
+// zeros or without, each sign: on both sides of the limits of the exact
+// division (19 digits, 27 places) the bits are strtold's.
+TEST(RealFromDecimal, ShortDecimalsGiveTheLibrarysBits)
+{
+    std::mt19937 gen(90210);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> zeros(0, 30);
+    const char* signs[] = {"", "+", "-"};
+    for (int round = 0; round < 40000; round++) {
+        int significant = 1 + round % 21;
+        int places = round / 21 % 31;
+        std::string digits;
+        for (int k = 0; k < significant; k++)
+            digits += static_cast<char>('0' + (k == 0 ? 1 + digit(gen) % 9 : digit(gen)));
+        if (coin(gen) == 0)
+            digits = std::string(static_cast<size_t>(zeros(gen)), '0') + digits;
+        if (digits.size() < static_cast<size_t>(places) + 1)
+            digits = std::string(static_cast<size_t>(places) + 1 - digits.size(), '0') + digits;
+        std::string text = digits.substr(0, digits.size() - static_cast<size_t>(places));
+        if (places > 0 || coin(gen) == 0)
+            text += "." + digits.substr(digits.size() - static_cast<size_t>(places));
+        text = signs[round % 3] + text;
+        ASSERT_TRUE(same_bits(real_from_decimal(text.c_str()), library_value(text))) << text;
     }
 }
 
