@@ -1,15 +1,18 @@
 #include "platform/realtext.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/fpenv.hpp"
 
 // The C library's conversions are correctly rounded to nearest; they may
 // raise inexact or underflow on purpose, so they run with the traps held.
-// Short decimals are worked out here instead, exactly, giving the library's
-// bits without the hold.
+// The common short cases are worked out here instead, exactly, giving the
+// library's bits and bytes without the hold.
 
 namespace {
 
@@ -33,6 +36,20 @@ constexpr PowersOfTen powers_of_ten()
 }
 
 constexpr PowersOfTen ten_to = powers_of_ten();
+
+// Below 2^63, with at most 10 decimals, |x| * 10^d fits 128 bits and is
+// rounded in integers; the texts are then at most 31 characters, and a
+// width up to fixed_width_max keeps them within the local buffer.
+constexpr Real fixed_from_bits_below = real_bits(0x8000000000000000, 0x3FFF + 63);
+constexpr int fixed_decimals_max = 10;
+constexpr int fixed_width_max = 32;
+
+// The compilers' 128-bit integer, which ISO C++ does not name.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t ten_to_int[fixed_decimals_max + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
+};
 
 int held_print(char* out, std::size_t room, const char* format, int width, int decimals, Real x)
 {
@@ -75,6 +92,72 @@ bool short_decimal(const char* text, Real& v)
     return true;
 }
 
+// |x| * 10^d rounded to nearest, ties to even, for |x| below 2^63: the
+// significand times 10^d, shifted right by the exponent.
+Wide scaled_digits(Real x, int d)
+{
+    std::uint64_t significand;
+    std::uint16_t sign_exponent;
+    std::memcpy(&significand, &x, sizeof significand);
+    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&x) + sizeof significand,
+                sizeof sign_exponent);
+    int biased = sign_exponent & 0x7FFF;
+    // x = significand * 2^-shift; below 2^63 the shift is at least 1.
+    int shift = 0x3FFF + 63 - (biased == 0 ? 1 : biased);
+    Wide p = static_cast<Wide>(significand) * ten_to_int[d];
+    // p is below 2^98: from a shift of 128 on, the value is under 2^-30.
+    if (shift >= 128)
+        return 0;
+    Wide n = p >> shift;
+    Wide rest = p - (n << shift);
+    Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (rest > half || (rest == half && (n & 1) != 0))
+        n++;
+    return n;
+}
+
+int put_digits(char* text, int len, std::uint64_t v, int at_least)
+{
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0 || n < at_least);
+    while (n > 0)
+        text[len++] = digits[--n];
+    return len;
+}
+
+// "%*.*Lf" for |x| below 2^63, at most 10 decimals and a width up to 32:
+// spaces to the width, a "-" for any negative sign, the whole digits and
+// the decimals after a point.
+int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
+{
+    Wide n = scaled_digits(x, decimals);
+    std::uint64_t whole = static_cast<std::uint64_t>(n / ten_to_int[decimals]);
+    std::uint64_t fraction = static_cast<std::uint64_t>(n % ten_to_int[decimals]);
+    char text[fixed_width_max + 1];
+    int len = 0;
+    if (std::signbit(x))
+        text[len++] = '-';
+    len = put_digits(text, len, whole, 1);
+    if (decimals > 0) {
+        text[len++] = '.';
+        len = put_digits(text, len, fraction, decimals);
+    }
+    int pad = width > len ? width - len : 0;
+    int total = pad + len;
+    if (room > 0) {
+        std::size_t kept = std::min(static_cast<std::size_t>(total), room - 1);
+        std::size_t spaces = std::min(kept, static_cast<std::size_t>(pad));
+        std::memset(out, ' ', spaces);
+        std::memcpy(out + spaces, text, kept - spaces);
+        out[kept] = 0;
+    }
+    return total;
+}
+
 } // namespace
 
 Real real_from_decimal(const char* text)
@@ -91,6 +174,9 @@ Real real_from_decimal(const char* text)
 
 int real_fixed(char* out, std::size_t room, int width, int decimals, Real x)
 {
+    if (real_fabs(x) < fixed_from_bits_below && decimals >= 0 &&
+        decimals <= fixed_decimals_max && width <= fixed_width_max)
+        return short_fixed(out, room, width, decimals, x);
     return held_print(out, room, "%*.*Lf", width, decimals, x);
 }
 

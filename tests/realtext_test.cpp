@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -242,6 +244,79 @@ TEST(RealFromDecimal, ShortDecimalsGiveTheLibrarysBits)
         text = signs[round % 3] + text;
         ASSERT_TRUE(same_bits(real_from_decimal(text.c_str()), library_value(text))) << text;
     }
+}
+
+// snprintf's "%*.*Lf", with the traps held, into a room of the given size:
+// the bytes written and the length it counts.
+std::pair<std::string, int> library_fixed(std::size_t room, int width, int decimals, Real x)
+{
+    char out[64] = "?";
+    FpHeld saved;
+    fp_hold(&saved);
+    int n = snprintf(out, room, "%*.*Lf", width, decimals, x);
+    fp_restore(&saved);
+    return {out, n};
+}
+
+std::pair<std::string, int> own_fixed(std::size_t room, int width, int decimals, Real x)
+{
+    char out[64] = "?";
+    int n = real_fixed(out, room, width, decimals, x);
+    return {out, n};
+}
+
+// Random significands at every scale below 2^63 and a little above it,
+// ties at the last decimal shown, whole numbers, both signs, widths on
+// either side of 32 and decimals on either side of 10: below 2^63 the
+// texts are formed from the bits, and they are printf's.
+TEST(RealFixed, BelowTwoToThe63TheLibrarysText)
+{
+    std::mt19937_64 gen(4711);
+    std::uniform_int_distribution<int> scale(-80, 66);
+    std::uniform_int_distribution<std::uint64_t> odd(0, (std::uint64_t{1} << 40) - 1);
+    const int widths[] = {0, 1, 7, 23, 32, 33};
+    for (int round = 0; round < 30000; round++) {
+        int decimals = round % 12;
+        int width = widths[round / 12 % 6];
+        Real x;
+        switch (round / 72 % 3) {
+        case 0:
+            x = ldexpl(static_cast<Real>(gen() | (std::uint64_t{1} << 63)), scale(gen) - 64);
+            break;
+        case 1: // 5^d (2q + 1) / 2^(d + 1) is a tie at the d-th decimal
+            x = ldexpl(powl(5.0L, decimals) * static_cast<Real>(2 * odd(gen) + 1), -(decimals + 1));
+            break;
+        default:
+            x = static_cast<Real>(gen() >> (1 + round % 60));
+            break;
+        }
+        if (gen() & 1)
+            x = -x;
+        ASSERT_EQ(own_fixed(64, width, decimals, x), library_fixed(64, width, decimals, x))
+            << static_cast<double>(x) << " width " << width << " decimals " << decimals;
+    }
+}
+
+// The edges of the bit path, also cut to every room from none up: the
+// bytes kept and the length counted are snprintf's.
+TEST(RealFixed, EdgesOfTheBitPathInEveryRoom)
+{
+    const Real edges[] = {
+        real_bits(0xFFFFFFFFFFFFFFFF, 0x3FFF + 62), // 2^63 - 1, the largest whole below 2^63
+        real_bits(0xFFFFFFFFFFFFFFFF, 0x3FFF + 63), // 2^64 - 1, past it
+        real_bits(0x8000000000000000, 0x3FFF + 63), // 2^63
+        real_bits(0xFFFFFFFFFFFFFFFF, 0x3FFF + 61), // 2^62 - 1/2: rounds to 2^62
+        one_and_half,
+        smallest_subnormal,
+        -smallest_normal,
+        real_bits(0xFFFFFFFFFFFFFFFF, 0x3FFE), // just below 1: carries at every decimal
+        -real_zero,
+    };
+    for (Real x : edges)
+        for (int decimals = 0; decimals <= 10; decimals++)
+            for (std::size_t room = 0; room <= 40; room++)
+                ASSERT_EQ(own_fixed(room, 3, decimals, x), library_fixed(room, 3, decimals, x))
+                    << static_cast<double>(x) << " decimals " << decimals << " room " << room;
 }
 
 } // namespace
