@@ -239,6 +239,15 @@ TEST(ComplexParseDeathTest, ZeroDenominatorIsTheFloatingPointStop)
         {"zero over zero", "0/0", "Floating point error: Domain\\.\n"},
         {"slash alone", "/", "Floating point error: Domain\\.\n"},
         {"negative zero over zero", "-/", "Floating point error: Domain\\.\n"},
+        // Texts past 19 digits or 27 places are read by the library with the
+        // traps held; the division right after it still stops.
+        {"after a numerator of 21 digits", "1.00000000000000000001/0",
+         "Floating point error: Divide by 0\\.\n"},
+        {"right after a denominator of 28 places", "1/0.0000000000000000000000000000",
+         "Floating point error: Divide by 0\\.\n"},
+        {"zero of 28 places over zero of 28 places",
+         "0.0000000000000000000000000000/0.0000000000000000000000000000",
+         "Floating point error: Domain\\.\n"},
     };
     for (const StopCase& c : cases)
         EXPECT_EXIT(complex_parse(c.text), ::testing::ExitedWithCode(1), c.message) << c.name;
@@ -334,13 +343,24 @@ TEST(ComplexFormat, ExponentFromTenToThe36)
     }
 }
 
+// The rounding to a double for the whole test stops from about 1.8e308,
+// also right after the other part was written, by the library with the
+// traps held (from 2^63 up) or from its bits.
 TEST(ComplexFormatDeathTest, PartBeyondTheDoublesIsTheOverflowStop)
 {
-    char out[complex_text_size];
-    EXPECT_EXIT(complex_format({1e309L, 0.0L}, out, 4), ::testing::ExitedWithCode(1),
-                "Floating point error: Overflow\\.\n");
-    EXPECT_EXIT(complex_format({0.0L, -1e309L}, out, 4), ::testing::ExitedWithCode(1),
-                "Floating point error: Overflow\\.\n");
+    const Complex cases[] = {
+        {1e309L, 0.0L},
+        {0.0L, -1e309L},
+        {1e40L, 1e309L},           // after an exponent text
+        {0x1p63L + 0.5L, -1e309L}, // after a fixed text from the library
+        {1.5L, 1.8e308L},          // after a fixed text from the bits
+    };
+    for (const Complex& z : cases) {
+        char out[complex_text_size];
+        EXPECT_EXIT(complex_format(z, out, 4), ::testing::ExitedWithCode(1),
+                    "Floating point error: Overflow\\.\n")
+            << static_cast<double>(z.re);
+    }
 }
 
 // Texts of values exact in 4 decimals read back to the same value.
