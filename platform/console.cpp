@@ -65,6 +65,30 @@ int16_t ask_row(int fd)
     return console_parse_position(reply, n);
 }
 
+// Asks with echo and line editing off, then puts the settings back.
+int16_t query_row(int fd)
+{
+    termios saved;
+    if (tcgetattr(fd, &saved) != 0)
+        return 0;
+    int16_t row = 0;
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
+    // TCSANOW rather than a flush, so keys typed ahead stay queued.
+    if (tcsetattr(fd, TCSANOW, &quiet) == 0) {
+        // Keys typed ahead would be read as the reply and lost: with any
+        // waiting, the row is not asked. Counted with line editing off, so
+        // that a line not yet ended counts too.
+        int waiting = 0;
+        if (ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0)
+            row = ask_row(fd);
+        tcsetattr(fd, TCSANOW, &saved);
+    }
+    return row;
+}
+
 // Reads one run of digits; false when there is none or the value passes 32767.
 bool parse_number(const char* text, size_t length, size_t& at, int32_t& value)
 {
@@ -112,21 +136,9 @@ int16_t console_cursor_row()
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    int16_t row = 0;
-    termios saved;
     // A process outside the foreground group would be stopped by the
-    // terminal settings below; it goes without the row instead.
-    if (tcgetpgrp(fd) == getpgrp() && tcgetattr(fd, &saved) == 0) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        quiet.c_cc[VMIN] = 1;
-        quiet.c_cc[VTIME] = 0;
-        // TCSANOW rather than a flush, so keys typed ahead stay queued.
-        if (tcsetattr(fd, TCSANOW, &quiet) == 0) {
-            row = ask_row(fd);
-            tcsetattr(fd, TCSANOW, &saved);
-        }
-    }
+    // terminal settings changed below; it goes without the row instead.
+    int16_t row = tcgetpgrp(fd) == getpgrp() ? query_row(fd) : 0;
     close(fd);
     // A row the screen does not have is no row: the report then goes back to
     // the status line by a carriage return.

@@ -21,8 +21,9 @@ bool console_has_screen();
 void console_clear();
 
 // The cursor's row (1 = top line), or 0 when it cannot be had: no screen,
-// no /dev/tty, no well-formed answer within half a second, or a row
-// beyond the screen.
+// no /dev/tty, keys typed ahead and not yet read (they stay queued for the
+// next reader), no well-formed answer within half a second, or a row beyond
+// the screen.
 int16_t console_cursor_row();
 
 // Moves the cursor to a column and row, both 1-based. Writes nothing when

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -382,86 +385,228 @@ TEST(Terminal, ReportPastTheBottomScrolls)
 
 // The program on a pseudo-terminal whose other end is this test: the input
 // is written there, everything the program writes read back, and the cursor
-// query answered with the given bytes, or left unanswered.
-struct PtyRun {
-    std::string output;
-    int status;
-    double seconds;
+// query answered with the given bytes, or left unanswered. The program runs
+// as a shell runs a job: in a process group of its own, in the foreground of
+// a session whose leader waits for it and tells this test when it stops.
+struct PtySetup {
+    std::string input;
+    const char* term = "xterm"; // nullptr: TERM unset
+    std::optional<std::string> answer = std::nullopt;
+    // What the test does once the query is seen: a key, a signal.
+    std::function<void(int master, pid_t program)> at_query = nullptr;
+    // Standard output on a second pseudo-terminal, not the controlling one.
+    bool output_elsewhere = false;
 };
 
-PtyRun run_on_pty(const std::string& input, const char* term,
-                  const std::optional<std::string>& answer)
+struct PtyRun {
+    std::string output;       // from the controlling terminal
+    std::string other_output; // from the second terminal, when there is one
+    int status;
+    double seconds;
+    termios before;                      // the terminal's settings before the run
+    termios after;                       // and after it
+    std::optional<termios> while_stopped; // while the program was stopped
+    std::string unread;                  // input left for the next reader
+};
+
+struct Pty {
+    int master;
+    std::string slave_name;
+};
+
+// No echo and no output processing, so the bytes read back are exactly the
+// program's; set before the input is written.
+Pty open_pty()
 {
-    PtyRun run{"", -1, 0};
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
         abort();
-    std::string slave_name = ptsname(master);
+    Pty pty = {master, ptsname(master)};
     winsize size = {24, 80, 0, 0};
     ioctl(master, TIOCSWINSZ, &size);
-    // No echo and no output processing, so the bytes read back are exactly
-    // the program's; set before the input is written.
-    int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    return pty;
+}
+
+int open_quiet_slave(const Pty& pty)
+{
+    int slave = open(pty.slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios t;
     tcgetattr(slave, &t);
     t.c_lflag &= ~(ECHO | ECHONL);
     t.c_oflag &= ~OPOST;
     tcsetattr(slave, TCSANOW, &t);
+    return slave;
+}
 
-    std::string dir = make_temp_dir("raiz-run");
-    auto start = Clock::now();
+// What the session leader tells the test: the program's pid, each stop, and
+// at the end its status as a shell gives it.
+struct LeaderNote {
+    char kind; // 'p' pid, 's' stopped, 'e' ended
+    int value;
+};
+
+[[noreturn]] void lead_session(const PtySetup& setup, const std::string& tty_name,
+                               const std::string& out_name, const std::string& dir, int notes)
+{
+    setsid();
+    int tty = open(tty_name.c_str(), O_RDWR);
+    ioctl(tty, TIOCSCTTY, 0);
+    int out = setup.output_elsewhere ? open(out_name.c_str(), O_RDWR | O_NOCTTY) : tty;
+    if (chdir(dir.c_str()) != 0)
+        _exit(126);
+    if (setup.term == nullptr)
+        unsetenv("TERM");
+    else
+        setenv("TERM", setup.term, 1);
     pid_t pid = fork();
     if (pid == 0) {
-        setsid();
-        int tty = open(slave_name.c_str(), O_RDWR);
-        ioctl(tty, TIOCSCTTY, 0);
+        setpgid(0, 0);
+        // Taking the foreground from the background raises SIGTTOU.
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(tty, getpgrp());
+        signal(SIGTTOU, SIG_DFL);
+        rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         dup2(tty, 0);
-        dup2(tty, 1);
+        dup2(out, 1);
         dup2(tty, 2);
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        if (term == nullptr)
-            unsetenv("TERM");
-        else
-            setenv("TERM", term, 1);
         execl(RAIZ_BINARY, "raiz", static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(slave);
-    if (write(master, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    setpgid(pid, pid);
+    LeaderNote note = {'p', pid};
+    if (write(notes, &note, sizeof note) != sizeof note)
+        _exit(125);
+    int status = 0;
+    while (waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status)) {
+        note = {'s', 0};
+        if (write(notes, &note, sizeof note) != sizeof note)
+            _exit(125);
+    }
+    note = {'e', WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+    if (write(notes, &note, sizeof note) != sizeof note)
+        _exit(125);
+    _exit(0);
+}
+
+// Reads what the descriptor holds now; false once it is closed for good.
+bool take_output(int fd, std::string& into)
+{
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0)
+        into.append(buffer, static_cast<size_t>(n));
+    return n > 0 || (n < 0 && errno == EINTR);
+}
+
+// Everything the terminal's input still holds, without waiting.
+std::string unread_input(int slave)
+{
+    fcntl(slave, F_SETFL, O_NONBLOCK);
+    std::string unread;
+    while (take_output(slave, unread)) {
+    }
+    return unread;
+}
+
+PtyRun run_on_pty(const PtySetup& setup)
+{
+    PtyRun run{"", "", -1, 0, {}, {}, std::nullopt, ""};
+    Pty pty = open_pty();
+    // Held open for the whole run: the settings and the unread input are
+    // looked at after the program's end.
+    int slave = open_quiet_slave(pty);
+    tcgetattr(slave, &run.before);
+    Pty other = {-1, ""};
+    int other_slave = -1;
+    if (setup.output_elsewhere) {
+        other = open_pty();
+        other_slave = open_quiet_slave(other);
+    }
+    int notes[2];
+    if (pipe2(notes, O_CLOEXEC) != 0)
+        abort();
+
+    std::string dir = make_temp_dir("raiz-run");
+    auto start = Clock::now();
+    pid_t leader = fork();
+    if (leader == 0)
+        lead_session(setup, pty.slave_name, other.slave_name, dir, notes[1]);
+    close(notes[1]);
+    if (write(pty.master, setup.input.data(), setup.input.size()) !=
+        static_cast<ssize_t>(setup.input.size()))
         ADD_FAILURE() << "input not written";
 
-    bool answered = false;
+    pid_t program = -1;
+    bool asked = false;
+    bool ended = false;
     auto deadline = start + std::chrono::seconds(20);
-    for (;;) {
-        pollfd pfd = {master, POLLIN, 0};
-        if (poll(&pfd, 1, 100) < 0)
+    while (!ended) {
+        pollfd fds[3] = {{pty.master, POLLIN, 0}, {other.master, POLLIN, 0}, {notes[0], POLLIN, 0}};
+        if (poll(fds, 3, 100) < 0 && errno != EINTR)
             break;
         if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
+            kill(leader, SIGKILL);
+            if (program > 0)
+                kill(program, SIGKILL);
             ADD_FAILURE() << "the run did not end";
             break;
         }
-        if (pfd.revents == 0)
-            continue;
-        char buffer[4096];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            break; // the program's side is closed
-        run.output.append(buffer, static_cast<size_t>(n));
-        if (answer && !answered && run.output.find("\033[6n") != std::string::npos) {
-            answered = true;
-            if (write(master, answer->data(), answer->size()) < 0)
+        LeaderNote note;
+        if ((fds[2].revents & (POLLIN | POLLHUP)) && read(notes[0], &note, sizeof note) == sizeof note) {
+            if (note.kind == 'p') {
+                program = note.value;
+            } else if (note.kind == 's') {
+                termios stopped;
+                tcgetattr(slave, &stopped);
+                run.while_stopped = stopped;
+                kill(program, SIGCONT);
+            } else {
+                run.status = note.value;
+                ended = true;
+            }
+        } else if (fds[2].revents & POLLHUP) {
+            break;
+        }
+        if (fds[0].revents & POLLIN)
+            take_output(pty.master, run.output);
+        if (fds[1].revents & POLLIN)
+            take_output(other.master, run.other_output);
+        if (!asked && run.output.find("\033[6n") != std::string::npos) {
+            asked = true;
+            if (setup.answer && write(pty.master, setup.answer->data(), setup.answer->size()) < 0)
                 ADD_FAILURE() << "answer not written";
+            if (setup.at_query)
+                setup.at_query(pty.master, program);
         }
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(leader, nullptr, 0);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    close(master);
+    tcgetattr(slave, &run.after);
+    run.unread = unread_input(slave);
+    // With every slave side closed, what is left of the output can be read
+    // to its end.
+    close(slave);
+    while (take_output(pty.master, run.output)) {
+    }
+    if (setup.output_elsewhere) {
+        close(other_slave);
+        while (take_output(other.master, run.other_output)) {
+        }
+        close(other.master);
+    }
+    close(notes[0]);
+    close(pty.master);
     remove_tree(dir);
     return run;
+}
+
+// What the program changes for the query and must put back.
+void expect_same_settings(const termios& got, const termios& want, const std::string& name)
+{
+    EXPECT_EQ(got.c_lflag, want.c_lflag) << name;
+    EXPECT_EQ(got.c_cc[VMIN], want.c_cc[VMIN]) << name;
+    EXPECT_EQ(got.c_cc[VTIME], want.c_cc[VTIME]) << name;
 }
 
 const std::string pty_input = "2\n1\n-3\n2\n";
@@ -469,20 +614,23 @@ const std::string dialogue = degree_prompt() + coefficient_prompts(2);
 const std::string report_of_root_at_one =
     report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
 
+const std::string shown = dialogue + "\033[H\033[2J" + echo_text(2, "  1  -3  2");
+const std::string with_row = shown + "\033[6n\033[9;1HResolvendo...\033[9;1H" + report_of_root_at_one;
+const std::string without_row = shown + "\033[6nResolvendo...\r" + report_of_root_at_one;
+const std::string not_asked = shown + "Resolvendo...\r" + report_of_root_at_one;
+
 struct PtyCase {
     const char* name;
     const char* term; // nullptr: TERM unset
     std::optional<std::string> answer;
-    std::string output; // time text masked
+    std::string output;           // time text masked
+    std::string typed_ahead = ""; // after the last line
+    std::string left = "";        // what the next reader finds
 };
 
 TEST(TerminalPty, CursorQueryAndItsFallback)
 {
-    const std::string echo = echo_text(2, "  1  -3  2");
-    const std::string with_row = dialogue + "\033[H\033[2J" + echo + "\033[6n\033[9;1HResolvendo...\033[9;1H" +
-                                 report_of_root_at_one;
-    const std::string without_row = dialogue + "\033[H\033[2J" + echo + "\033[6nResolvendo...\r" +
-                                    report_of_root_at_one;
+    const std::string long_paste = "echo " + std::string(40, 'k') + "\necho TYPED\n";
     const PtyCase cases[] = {
         {"answered", "xterm", "\033[9;1R", with_row},
         {"TERM unset counts as a terminal", nullptr, "\033[9;1R", with_row},
@@ -490,29 +638,37 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
         {"three numbers", "xterm", "\033[9;1;1R", without_row},
         {"key typed ahead of the reply", "xterm", "x\033[9;1R", without_row},
         {"row beyond the screen", "xterm", "\033[30;1R", without_row},
-        {"reply that never ends", "xterm", "\033[" + std::string(40, '9'), without_row},
-        {"dumb terminal", "dumb", "\033[9;1R", dialogue + echo + "Resolvendo...\r" + report_of_root_at_one},
+        {"reply that never ends", "xterm", "\033[" + std::string(40, '9'), without_row, "",
+         std::string(10, '9')},
+        {"dumb terminal", "dumb", "\033[9;1R", dialogue + echo_text(2, "  1  -3  2") + "Resolvendo...\r" +
+                                                   report_of_root_at_one},
+        // Keys waiting before the query would be taken for its reply.
+        {"line typed ahead", "xterm", "\033[9;1R", not_asked, "echo TYPED\n", "echo TYPED\n"},
+        {"keys typed ahead, line not ended", "xterm", "\033[9;1R", not_asked, "echo TY", "echo TY"},
+        {"long paste typed ahead", "xterm", "\033[9;1R", not_asked, long_paste, long_paste},
     };
     for (const PtyCase& c : cases) {
-        PtyRun run = run_on_pty(pty_input, c.term, c.answer);
+        PtyRun run = run_on_pty({pty_input + c.typed_ahead, c.term, c.answer});
         bool bad = false;
         EXPECT_EQ(mask_time(run.output, bad), c.output) << c.name;
         EXPECT_FALSE(bad) << c.name;
         EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.unread, c.left) << c.name;
+        expect_same_settings(run.after, run.before, c.name);
     }
 }
 
 // Ctrl-D before any key of the degree ends the input.
 TEST(TerminalPty, EndOfInputAtTheDegreePrompt)
 {
-    PtyRun run = run_on_pty("\004", "xterm", std::nullopt);
+    PtyRun run = run_on_pty({"\004"});
     EXPECT_EQ(run.output, degree_prompt() + input_ended);
     EXPECT_EQ(run.status, 1);
 }
 
 TEST(TerminalPty, SilentTerminalCostsHalfASecondAtMost)
 {
-    PtyRun run = run_on_pty(pty_input, "xterm", std::nullopt);
+    PtyRun run = run_on_pty({pty_input});
     EXPECT_EQ(run.status, 0);
     EXPECT_GE(run.seconds, 0.45);
     EXPECT_LT(run.seconds, 5.0);
