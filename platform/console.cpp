@@ -2,11 +2,13 @@
 #include "platform/fdwrite.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -65,12 +67,28 @@ int16_t ask_row(int fd)
     return console_parse_position(reply, n);
 }
 
-// Asks with echo and line editing off, then puts the settings back.
+// The signals that end or stop the program from the keyboard or from
+// outside: held back while the terminal is without echo and line editing.
+sigset_t held_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
+        sigaddset(&set, sig);
+    return set;
+}
+
+// Asks with echo and line editing off, and puts the settings back before a
+// held signal is let through, so that neither an end nor a stop leaves the
+// terminal without echo.
 int16_t query_row(int fd)
 {
     termios saved;
     if (tcgetattr(fd, &saved) != 0)
         return 0;
+    sigset_t held = held_signals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
     int16_t row = 0;
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -86,6 +104,7 @@ int16_t query_row(int fd)
             row = ask_row(fd);
         tcsetattr(fd, TCSANOW, &saved);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return row;
 }
 

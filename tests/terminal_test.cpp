@@ -658,6 +658,50 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
     }
 }
 
+std::function<void(int, pid_t)> key(const char* k)
+{
+    return [k](int master, pid_t) {
+        if (write(master, k, strlen(k)) < 0)
+            ADD_FAILURE() << "key not written";
+    };
+}
+
+std::function<void(int, pid_t)> signal_to_program(int sig)
+{
+    return [sig](int, pid_t program) { kill(program, sig); };
+}
+
+// A signal while the terminal is without echo and line editing: the
+// program ends or stops only once the settings are back.
+TEST(TerminalPty, SignalInTheQueryWindow)
+{
+    struct Row {
+        const char* name;
+        std::function<void(int, pid_t)> act;
+        int status;
+        std::string output;
+        bool stops; // and is continued by the test
+    } rows[] = {
+        {"Ctrl-C", key("\003"), 128 + SIGINT, shown + "\033[6n", false},
+        {"Ctrl-\\", key("\034"), 128 + SIGQUIT, shown + "\033[6n", false},
+        {"SIGTERM", signal_to_program(SIGTERM), 128 + SIGTERM, shown + "\033[6n", false},
+        {"SIGHUP", signal_to_program(SIGHUP), 128 + SIGHUP, shown + "\033[6n", false},
+        {"Ctrl-Z, then continued", key("\032"), 0, without_row, true},
+    };
+    for (const Row& r : rows) {
+        PtySetup setup = {pty_input};
+        setup.at_query = r.act;
+        PtyRun run = run_on_pty(setup);
+        bool bad = false;
+        EXPECT_EQ(mask_time(run.output, bad), r.output) << r.name;
+        EXPECT_EQ(run.status, r.status) << r.name;
+        expect_same_settings(run.after, run.before, r.name);
+        EXPECT_EQ(run.while_stopped.has_value(), r.stops) << r.name;
+        if (run.while_stopped)
+            expect_same_settings(*run.while_stopped, run.before, std::string(r.name) + ", while stopped");
+    }
+}
+
 // Ctrl-D before any key of the degree ends the input.
 TEST(TerminalPty, EndOfInputAtTheDegreePrompt)
 {
