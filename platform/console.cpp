@@ -152,12 +152,15 @@ int16_t console_cursor_row()
 {
     if (!console_has_screen())
         return 0;
+    // The row is asked only of the terminal that standard output writes to
+    // (the controlling one), and only from its foreground: a process outside
+    // the foreground group would be stopped by the settings changed below.
+    if (tcgetpgrp(STDOUT_FILENO) != getpgrp())
+        return 0;
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    // A process outside the foreground group would be stopped by the
-    // terminal settings changed below; it goes without the row instead.
-    int16_t row = tcgetpgrp(fd) == getpgrp() ? query_row(fd) : 0;
+    int16_t row = query_row(fd);
     close(fd);
     // A row the screen does not have is no row: the report then goes back to
     // the status line by a carriage return.

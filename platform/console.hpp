@@ -21,7 +21,8 @@ bool console_has_screen();
 void console_clear();
 
 // The cursor's row (1 = top line), or 0 when it cannot be had: no screen,
-// no /dev/tty, keys typed ahead and not yet read (they stay queued for the
+// a standard output that is not the controlling terminal, or not from its
+// foreground, keys typed ahead and not yet read (they stay queued for the
 // next reader), no well-formed answer within half a second, or a row beyond
 // the screen.
 int16_t console_cursor_row();

@@ -658,6 +658,21 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
     }
 }
 
+// Standard output on a terminal that is not the controlling one: the row of
+// the one says nothing of the other, so none is asked.
+TEST(TerminalPty, OutputOnAnotherTerminal)
+{
+    PtySetup setup = {pty_input, "xterm", "\033[9;1R"};
+    setup.output_elsewhere = true;
+    PtyRun run = run_on_pty(setup);
+    bool bad = false;
+    EXPECT_EQ(run.output, dialogue);
+    EXPECT_EQ(mask_time(run.other_output, bad),
+              "\033[H\033[2J" + echo_text(2, "  1  -3  2") + "Resolvendo...\r" + report_of_root_at_one);
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(run.status, 0);
+}
+
 std::function<void(int, pid_t)> key(const char* k)
 {
     return [k](int master, pid_t) {
