@@ -1,6 +1,7 @@
 #include "roots/laguerre.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
+#include "roots/below.hpp"
 
 namespace {
 
@@ -8,12 +9,6 @@ namespace {
 Complex scale_by(int32_t k, Complex a)
 {
     return complex_scale(real_from_int(k), a);
-}
-
-// Strict: a modulus equal to the bound is not below it.
-bool below(Complex v, Real tol)
-{
-    return complex_abs(v) < tol;
 }
 
 // q(w) = w^n p(1/w), owned by the caller.

@@ -1,17 +1,12 @@
 #include "roots/muller.hpp"
 #include "poly/eval.hpp"
+#include "roots/below.hpp"
 
 namespace {
 
 // Absolute lower bound on |x1 - x0| and on the denominator: below it the
 // division would be meaningless, so the search stops instead.
 constexpr Real muller_guard = real_bits(0x8CBCCC096F5088CC, 0x3FD7); // 1e-12
-
-// Strict: a modulus equal to the bound is not below it.
-bool below(Complex v, Real bound)
-{
-    return complex_abs(v) < bound;
-}
 
 // Values of p at the three points and the ratio q of the newer step to the
 // older, with q^2 and 1 + q.
