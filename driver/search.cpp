@@ -96,10 +96,7 @@ void search_and_report(Polynomial& p, Polynomial& q)
 
     TimeOfDay t1;
     clock_read(t1);
-    q.degree = p.degree;
-    poly_alloc(q);
-    poly_copy(q, p);
-    poly_reverse(q);
+    q = poly_reversed(p);
     Complex z;
     Method method = find_root(p, z);
     TimeOfDay t2;

@@ -45,3 +45,12 @@ void poly_reverse(Polynomial& poly)
         poly.coef[k] = tmp.coef[k];
     poly_free(tmp);
 }
+
+Polynomial poly_reversed(Polynomial poly)
+{
+    Polynomial q = {poly.degree, nullptr};
+    poly_alloc(q);
+    poly_copy(q, poly);
+    poly_reverse(q);
+    return q;
+}

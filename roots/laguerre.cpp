@@ -11,16 +11,6 @@ Complex scale_by(int32_t k, Complex a)
     return complex_scale(real_from_int(k), a);
 }
 
-// q(w) = w^n p(1/w), owned by the caller.
-Polynomial reversed_copy(Polynomial poly)
-{
-    Polynomial q = {poly.degree, nullptr};
-    poly_alloc(q);
-    poly_copy(q, poly);
-    poly_reverse(q);
-    return q;
-}
-
 // One Laguerre step from z, where p(z) = pz.
 Complex laguerre_step(Polynomial poly, Complex z, Complex pz)
 {
@@ -48,7 +38,7 @@ Complex laguerre_term(Polynomial poly, Complex z)
 
 int16_t laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
 {
-    Polynomial q = reversed_copy(poly);
+    Polynomial q = poly_reversed(poly);
     int16_t i = 0;
     for (;;) {
         i = static_cast<int16_t>(i + 1);

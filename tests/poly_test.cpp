@@ -111,6 +111,21 @@ TEST(PolyStorage, ReverseAndCopy)
     expect_same(c[1], a[1], "c[1]");
 }
 
+TEST(PolyStorage, ReversedIsACopyInStorageOfItsOwn)
+{
+    std::vector<Complex> a = {{0, 1}, {1, 0}, {2, -2}, sentinel};
+    const std::vector<Complex> before = a;
+    Polynomial q = poly_reversed(over(a, 2));
+    ASSERT_NE(q.coef, a.data());
+    EXPECT_EQ(q.degree, 2);
+    expect_same(q.coef[0], a[2], "q0");
+    expect_same(q.coef[1], a[1], "q1");
+    expect_same(q.coef[2], a[0], "q2");
+    for (size_t i = 0; i < a.size(); i++)
+        expect_same(a[i], before[i], "the source is only read");
+    poly_free(q);
+}
+
 TEST(PolyStorage, CopyTakesTheSourceDegreeAndOnlyItsElements)
 {
     std::vector<Complex> src = {{1, 2}, {3, 4}, {5, 6}};
