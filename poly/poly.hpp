@@ -22,6 +22,3 @@ void poly_copy(Polynomial& dest, Polynomial src);
 void poly_reverse(Polynomial& poly);
 // q(w) = w^n p(1/w) in storage of its own, which the caller releases.
 Polynomial poly_reversed(Polynomial poly);
-
-// The memory stop, shared by every owner of work storage.
-[[noreturn]] void poly_out_of_memory();

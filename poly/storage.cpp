@@ -3,10 +3,14 @@
 
 #include <cstdlib>
 
-void poly_out_of_memory()
+namespace {
+
+[[noreturn]] void out_of_memory()
 {
     fatal_stop(stderr, "\n\n\aERRO: Nâo há memória suficiente.\n");
 }
+
+} // namespace
 
 void poly_alloc(Polynomial& poly)
 {
@@ -14,10 +18,10 @@ void poly_alloc(Polynomial& poly)
     // (32768 * 32) fits size_t with room to spare.
     int32_t count = int32_t{poly.degree} + 1;
     if (count < 1)
-        poly_out_of_memory();
+        out_of_memory();
     void* storage = malloc(static_cast<size_t>(count) * sizeof(Complex));
     if (storage == nullptr)
-        poly_out_of_memory();
+        out_of_memory();
     poly.coef = static_cast<Complex*>(storage);
 }
 
