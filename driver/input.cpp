@@ -8,11 +8,6 @@ bool is_space(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
 DegreeRead input_degree(FILE* in, int16_t& degree)
@@ -56,7 +51,7 @@ bool input_line(FILE* in, char line[line_size])
     int c = getc_unlocked(in);
     while (c != EOF && c != '\n') {
         any = true;
-        if (n < line_length)
+        if (n < line_max)
             line[n++] = static_cast<char>(c);
         c = getc_unlocked(in);
     }

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
-// An input line keeps at most this many characters; the rest of a longer
-// line is read and dropped.
-constexpr int line_length = 100;
-constexpr int line_size = line_length + 1;
+#include "text/parse.hpp"
+
+// An input line keeps at most line_max characters; the rest of a longer line
+// is read and dropped. The buffer holds them and the terminating zero.
+constexpr int line_size = line_max + 1;
 
 enum DegreeRead {
     degree_read,

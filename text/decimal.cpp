@@ -1,15 +1,6 @@
 #include "platform/realtext.hpp"
 #include "text/parse.hpp"
 
-namespace {
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
 Real text_to_real(const char* text)
 {
     // Cut the text to an optional sign, then digits with at most one point:

@@ -44,7 +44,6 @@ constexpr int leak_status = 71;
 constexpr int setup_status = 72;
 
 constexpr int16_t precision = 4;
-constexpr size_t line_length = 100;
 
 const char* const degree_prompt = "\nGrau da equaçâo? ";
 const char* const coefficient_prompt = "Coeficiente do termo de grau %d : ";
@@ -189,7 +188,7 @@ bool scan_line(const std::string& in, size_t& at, std::string& line)
         return false;
     size_t end = in.find('\n', at);
     size_t stop = end == std::string::npos ? in.size() : end;
-    line = in.substr(at, std::min(stop - at, line_length));
+    line = in.substr(at, std::min(stop - at, static_cast<size_t>(line_max)));
     at = end == std::string::npos ? in.size() : end + 1;
     return true;
 }
