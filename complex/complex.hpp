@@ -51,7 +51,8 @@ inline Complex complex_add_real(Real r, Complex a)
 
 // Stops the program with the division message when |b|^2 is exactly zero.
 Complex complex_div(Complex a, Complex b);
-// No zero test: 1/0 is the floating-point stop ("Domain").
+// No zero test: the reciprocal of zero divides 0 by 0, which is the
+// floating-point stop ("Domain").
 Complex complex_recip(Complex a);
 
 // Modulus from the double rounding of |a|^2.

@@ -75,6 +75,8 @@ std::string model_part(long double r, int16_t d)
 {
     char text[200];
     bool whole = r == floorl(double_rounding(r));
+    // A whole value: precision 0 writes its digits and no point, and having
+    // no fraction it rounds nothing.
     if (whole)
         snprintf(text, sizeof text, "%0.0Lf", r);
     else
