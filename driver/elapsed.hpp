@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// One reading of the clock, fields in this order.
+// One reading of the clock. The record's layout is fixed: two 16-bit words,
+// hours:minutes and seconds:hundredths, each with its low byte first. The
+// code reads the fields by name only, so the order costs nothing.
 struct TimeOfDay {
     uint8_t minutes;    // 0-59
     uint8_t hours;      // 0-23
     uint8_t hundredths; // 0-99
     uint8_t seconds;    // 0-59
 };
+static_assert(offsetof(TimeOfDay, minutes) == 0 && offsetof(TimeOfDay, hours) == 1 &&
+                  offsetof(TimeOfDay, hundredths) == 2 && offsetof(TimeOfDay, seconds) == 3 &&
+                  sizeof(TimeOfDay) == 4,
+              "the reading's layout is fixed");
 
 // Size of the buffer for the time text: 19 characters and the zero.
 constexpr int elapsed_text_size = 20;

@@ -196,14 +196,4 @@ TEST(ClockRead, FieldsInTheirRanges)
     EXPECT_LE(t.hundredths, 99);
 }
 
-TEST(ClockRead, FieldOrder)
-{
-    // The record's layout is fixed: minutes, hours, hundredths, seconds.
-    EXPECT_EQ(offsetof(TimeOfDay, minutes), 0u);
-    EXPECT_EQ(offsetof(TimeOfDay, hours), 1u);
-    EXPECT_EQ(offsetof(TimeOfDay, hundredths), 2u);
-    EXPECT_EQ(offsetof(TimeOfDay, seconds), 3u);
-    EXPECT_EQ(sizeof(TimeOfDay), 4u);
-}
-
 } // namespace
