@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "platform/softreal.hpp"
 #include "support/child.hpp"
 #include "support/opaque.hpp"
+#include "support/test_name.hpp"
 #include "support/x87_compare.hpp"
 
 namespace {
@@ -108,14 +110,25 @@ const HardCase hard_cases[] = {
     {"pseudo-NaN", pattern(0xFFFF, 0x4000000000000001), pattern(0, 0)},
 };
 
-TEST(SoftReal, HardCasesAgreeWithTheX87)
+// Each row is a test of its own, named by its description.
+void PrintTo(const HardCase& c, std::ostream* os)
 {
-    for (const HardCase& c : hard_cases) {
-        EXPECT_EQ(x87_mismatches(c.a, c.b), "") << c.name;
-        EXPECT_EQ(x87_mismatches(c.b, c.a), "") << c.name << ", swapped";
-        EXPECT_EQ(x87_mismatches(soft_neg(c.a), c.b), "") << c.name << ", first negated";
-    }
+    *os << c.name;
 }
+
+class SoftRealHardCase : public testing::TestWithParam<HardCase> {};
+
+TEST_P(SoftRealHardCase, AgreesWithTheX87)
+{
+    const HardCase& c = GetParam();
+    EXPECT_EQ(x87_mismatches(c.a, c.b), "");
+    EXPECT_EQ(x87_mismatches(c.b, c.a), "") << "swapped";
+    EXPECT_EQ(x87_mismatches(soft_neg(c.a), c.b), "") << "first negated";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SoftRealHardCase, testing::ValuesIn(hard_cases),
+    [](const testing::TestParamInfo<HardCase>& row) { return test_name_of(row.param.name); });
 
 // Operands built from a seed: random patterns of every kind, and pairs near
 // enough in exponent, or near enough to the range's ends, that rounding,
