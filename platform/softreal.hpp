@@ -3,7 +3,6 @@
 #include <bit>
 #include <cfenv>
 #include <cstdint>
-#include <utility>
 
 // The x87 80-bit extended format in software, bit for bit with the x87 under
 // 64-bit precision control and rounding to nearest (ties to even): a 64-bit
@@ -84,92 +83,88 @@ inline int soft_scale(SoftReal x)
 }
 
 // Rounds m · 2^(e - bias - 127), m nonzero, to the format. With m's top bit at
-// 127 the value lies in [2^(e - bias), 2^(e - bias + 1)).
-inline SoftReal soft_round_pack(bool negative, int e, soft_u128 m, unsigned& flags)
+// 127 the value lies in [2^(e - bias), 2^(e - bias + 1)). Branch-free where
+// the branch would follow the data: the rounding direction is a coin toss.
+[[gnu::always_inline]] inline SoftReal soft_round_pack(bool negative, int e, soft_u128 m,
+                                                       unsigned& flags)
 {
-    int lz = std::countl_zero(static_cast<std::uint64_t>(m >> 64));
-    if (lz == 64)
+    std::uint64_t top = static_cast<std::uint64_t>(m >> 64);
+    int lz = std::countl_zero(top);
+    if (top == 0) [[unlikely]]
         lz += std::countl_zero(static_cast<std::uint64_t>(m));
     m <<= lz;
     e -= lz;
-    if (e <= 0)
+    if (e <= 0) [[unlikely]]
         return soft_round_tiny(negative, e, m, flags);
     std::uint64_t hi = static_cast<std::uint64_t>(m >> 64);
     std::uint64_t lo = static_cast<std::uint64_t>(m);
-    constexpr std::uint64_t half = 1ull << 63;
-    if (lo != 0) {
-        flags |= FE_INEXACT;
-        if (lo > half || (lo == half && (hi & 1))) {
-            hi++;
-            if (hi == 0) {
-                hi = soft_int_bit;
-                e++;
-            }
-        }
+    flags |= lo != 0 ? FE_INEXACT : 0;
+    // Ties to even: just under a half, plus the last kept bit, carries into
+    // hi exactly when the value rounds up.
+    std::uint64_t rounded = static_cast<std::uint64_t>((m + ((1ull << 63) - 1 + (hi & 1))) >> 64);
+    if (rounded < hi) [[unlikely]] {
+        // All ones rounded up: the next power of two.
+        rounded = soft_int_bit;
+        e++;
     }
     std::uint16_t sign = negative ? 0x8000 : 0;
-    if (e >= soft_exp_max) {
+    if (e >= soft_exp_max) [[unlikely]] {
         flags |= FE_OVERFLOW | FE_INEXACT;
         return {soft_int_bit, static_cast<std::uint16_t>(sign | soft_exp_max)};
     }
-    return {hi, static_cast<std::uint16_t>(sign | e)};
+    return {rounded, static_cast<std::uint16_t>(sign | e)};
 }
 
 // a + b for finite a and b, where b's sign is taken as negative_b.
-inline SoftReal soft_add_finite(SoftReal a, SoftReal b, bool negative_b, unsigned& flags)
+[[gnu::always_inline]] inline SoftReal soft_add_finite(SoftReal a, SoftReal b, bool negative_b,
+                                                       unsigned& flags)
 {
     bool negative_a = soft_negative(a);
     int ea = soft_scale(a);
     int eb = soft_scale(b);
-    std::uint64_t ma = a.sig;
-    std::uint64_t mb = b.sig;
     // Order by magnitude, |a| >= |b|; below the integer bit only subnormals
     // share the smallest scale, so (scale, significand) orders magnitudes.
-    if (eb > ea || (eb == ea && mb > ma)) {
-        std::swap(ea, eb);
-        std::swap(ma, mb);
-        std::swap(negative_a, negative_b);
-    }
-    if (ma == 0)
+    bool swap = eb > ea || (eb == ea && b.sig > a.sig);
+    int e = swap ? eb : ea;
+    int d = swap ? eb - ea : ea - eb;
+    std::uint64_t ma = swap ? b.sig : a.sig;
+    std::uint64_t mb = swap ? a.sig : b.sig;
+    bool negative = swap ? negative_b : negative_a;
+    if (ma == 0) [[unlikely]]
         return {0, static_cast<std::uint16_t>(negative_a && negative_b ? 0x8000 : 0)};
-    // a's significand at bits 126..63, b's aligned below it; past 63 places
-    // the bits shifted out survive as a sticky bit, which is enough to round.
+    // The larger significand at bits 126..63, the smaller aligned below it;
+    // past 63 places the bits shifted out survive as a sticky bit, which is
+    // enough to round.
     soft_u128 big = static_cast<soft_u128>(ma) << 63;
-    int d = ea - eb;
     soft_u128 small;
-    if (d < 64)
+    if (d < 64) [[likely]]
         small = static_cast<soft_u128>(mb) << (63 - d);
     else if (d < 127)
         small = (mb >> (d - 63)) | ((mb << (127 - d)) != 0);
     else
         small = mb != 0;
-    soft_u128 m;
-    if (negative_a == negative_b) {
-        m = big + small;
-    } else {
-        m = big - small;
-        // Exact cancellation gives +0 when rounding to nearest.
-        if (m == 0)
-            return {0, 0};
-    }
-    return soft_round_pack(negative_a, ea + 1, m, flags);
+    soft_u128 m = negative_a != negative_b ? big - small : big + small;
+    // Exact cancellation gives +0 when rounding to nearest.
+    if (m == 0) [[unlikely]]
+        return {0, 0};
+    return soft_round_pack(negative, e + 1, m, flags);
 }
 
-inline SoftReal soft_add(SoftReal a, SoftReal b, unsigned& flags)
+[[gnu::always_inline]] inline SoftReal soft_add(SoftReal a, SoftReal b, unsigned& flags)
 {
     if (soft_is_special(a) || soft_is_special(b))
         return soft_special(a, b, '+', flags);
     return soft_add_finite(a, b, soft_negative(b), flags);
 }
 
-inline SoftReal soft_sub(SoftReal a, SoftReal b, unsigned& flags)
+[[gnu::always_inline]] inline SoftReal soft_sub(SoftReal a, SoftReal b, unsigned& flags)
 {
     if (soft_is_special(a) || soft_is_special(b))
         return soft_special(a, b, '-', flags);
     return soft_add_finite(a, b, !soft_negative(b), flags);
 }
 
-inline SoftReal soft_mul(SoftReal a, SoftReal b, unsigned& flags)
+[[gnu::always_inline]] inline SoftReal soft_mul(SoftReal a, SoftReal b, unsigned& flags)
 {
     if (soft_is_special(a) || soft_is_special(b))
         return soft_special(a, b, '*', flags);
@@ -253,13 +248,13 @@ inline bool soft_le(SoftReal a, SoftReal b, unsigned& flags)
 
 // Stops the program as the x87's traps do: on invalid, divide by zero and
 // overflow. Underflow and inexact go on silently.
-inline void soft_check(unsigned flags)
+[[gnu::always_inline]] inline void soft_check(unsigned flags)
 {
     if (flags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
         soft_stop(flags);
 }
 
-inline SoftReal operator+(SoftReal a, SoftReal b)
+[[gnu::always_inline]] inline SoftReal operator+(SoftReal a, SoftReal b)
 {
     unsigned flags = 0;
     SoftReal r = soft_add(a, b, flags);
@@ -267,7 +262,7 @@ inline SoftReal operator+(SoftReal a, SoftReal b)
     return r;
 }
 
-inline SoftReal operator-(SoftReal a, SoftReal b)
+[[gnu::always_inline]] inline SoftReal operator-(SoftReal a, SoftReal b)
 {
     unsigned flags = 0;
     SoftReal r = soft_sub(a, b, flags);
@@ -275,7 +270,7 @@ inline SoftReal operator-(SoftReal a, SoftReal b)
     return r;
 }
 
-inline SoftReal operator*(SoftReal a, SoftReal b)
+[[gnu::always_inline]] inline SoftReal operator*(SoftReal a, SoftReal b)
 {
     unsigned flags = 0;
     SoftReal r = soft_mul(a, b, flags);
