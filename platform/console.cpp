@@ -108,6 +108,23 @@ int16_t query_row(int fd)
     return row;
 }
 
+// True when standard output is a terminal that takes escape sequences
+// (a terminal whose TERM is not "dumb"; an unset TERM counts as one).
+bool has_screen()
+{
+    if (!isatty(STDOUT_FILENO))
+        return false;
+    const char* term = getenv("TERM");
+    return term == nullptr || strcmp(term, "dumb") != 0;
+}
+
+// The screen's size, when the terminal tells one; a size of 0 rows tells
+// nothing.
+bool screen_size(winsize& size)
+{
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
+}
+
 // Reads one run of digits; false when there is none or the value passes 32767.
 bool parse_number(const char* text, size_t length, size_t& at, int32_t& value)
 {
@@ -134,23 +151,15 @@ bool console_flush()
     return fflush(stdout) == 0 && !ferror(stdout);
 }
 
-bool console_has_screen()
-{
-    if (!isatty(STDOUT_FILENO))
-        return false;
-    const char* term = getenv("TERM");
-    return term == nullptr || strcmp(term, "dumb") != 0;
-}
-
 void console_clear()
 {
-    if (console_has_screen())
+    if (has_screen())
         fputs("\033[H\033[2J", stdout);
 }
 
 int16_t console_cursor_row()
 {
-    if (!console_has_screen())
+    if (!has_screen())
         return 0;
     // The row is asked only of the terminal that standard output writes to
     // (the controlling one), and only from its foreground: a process outside
@@ -165,18 +174,17 @@ int16_t console_cursor_row()
     // A row the screen does not have is no row: the report then goes back to
     // the status line by a carriage return.
     winsize size;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && row > size.ws_row)
+    if (screen_size(size) && row > size.ws_row)
         return 0;
     return row;
 }
 
 void console_move(int16_t col, int16_t row)
 {
-    if (!console_has_screen() || col < 1 || row < 1)
+    if (!has_screen() || col < 1 || row < 1)
         return;
     winsize size;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-        (row > size.ws_row || col > size.ws_col))
+    if (screen_size(size) && (row > size.ws_row || col > size.ws_col))
         return;
     printf("\033[%d;%dH", row, col);
 }

@@ -12,10 +12,6 @@ void console_setup();
 // earlier write to it failed.
 bool console_flush();
 
-// True when standard output is a terminal that takes escape sequences
-// (a terminal whose TERM is not "dumb"; an unset TERM counts as one).
-bool console_has_screen();
-
 // Clears the screen and leaves the cursor at column 1 of row 1.
 // Writes nothing when there is no screen.
 void console_clear();
