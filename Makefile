@@ -1,20 +1,21 @@
 # Thin wrapper over CMake. `make run` needs only g++, CMake and make: it builds
 # the program alone and starts it. `make test` brings in the test tools and
 # runs every test, as built and under sanitizers, warnings as errors.
-# `make fuzz` runs the fuzz targets for a bounded time, `make bench` the
-# benchmark with its targets.
+# `make package` builds the Debian package, `make fuzz` runs the fuzz targets
+# for a bounded time, `make bench` the benchmark with its targets.
 BUILD := build
 SAN_BUILD := build-san
 FUZZ_BUILD := build-fuzz
+PACKAGE_BUILD := build-package
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
 FUZZ_SEED ?=
 FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz
-TEST_PACKAGES := libgtest-dev tmux
+TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian
 CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 
-.PHONY: run test fuzz fuzz-build clean bench
+.PHONY: run test package fuzz fuzz-build clean bench
 
 # The build log is shown only when the build fails. A first configure leaves
 # the tests out; once `make test` has brought them in, this still builds the
@@ -37,6 +38,13 @@ test:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
+
+# From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
+package:
+	@sh tools/setup.sh dpkg-dev
+	cmake -S . -B $(PACKAGE_BUILD) -DRAIZ_TESTS=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
 
 fuzz-build:
 	@sh tools/setup.sh clang libclang-rt-dev
@@ -63,4 +71,4 @@ bench:
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench
