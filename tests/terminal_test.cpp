@@ -332,19 +332,15 @@ TEST(Terminal, DivisionStopAfterTheStatusLine)
                                               "Resolvendo...", "", "ERRO: Divisâo por zero."}}));
 }
 
-// A paste that ends the dialogue and goes on: what follows the last line is
-// the next reader's, here a shell's read after the program.
+// A paste of the whole dialogue and more: what follows its last line is the
+// next reader's, here a shell's read after the program.
 TEST(Terminal, PasteBeyondTheDialogueReachesTheNextReader)
 {
     REQUIRE_TMUX();
     Pane pane = pane_start("paste", shell_quoted(RAIZ_BINARY) + "; read typed; printf %s \"$typed\" > typed");
     auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 4, "Coeficiente do termo de grau 1 : "));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 0 : "));
-    shell(pane.tmux + " send-keys -t " + pane.target + " -l -- " + shell_quoted("-1\necho TYPED\n"));
+    shell(pane.tmux + " send-keys -t " + pane.target + " -l -- " + shell_quoted("1\n1\n-1\necho TYPED\n"));
     std::string typed = pane.dir + "/typed";
     ASSERT_TRUE(wait_until([&] { return file_exists(typed); }));
     EXPECT_EQ(read_file(typed), "echo TYPED");
