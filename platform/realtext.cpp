@@ -62,9 +62,10 @@ int held_print(char* out, std::size_t room, const char* format, int width, int d
 
 // The value of an optional sign and digits with at most one point, when it
 // has at most 19 significant digits and 27 places; false otherwise.
-bool short_decimal(const char* text, Real& v)
+bool short_decimal(const char* text, std::size_t length, Real& v)
 {
     const char* c = text;
+    const char* end = text + length;
     bool negative = *c == '-';
     if (*c == '+' || *c == '-')
         c++;
@@ -72,7 +73,7 @@ bool short_decimal(const char* text, Real& v)
     int significant = 0;
     int places = 0;
     bool point = false;
-    for (; *c != 0; c++) {
+    for (; c < end; c++) {
         if (*c == '.') {
             point = true;
             continue;
@@ -160,14 +161,17 @@ int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
 
 } // namespace
 
-Real real_from_decimal(const char* text)
+Real real_from_decimal(const char* text, std::size_t length)
 {
     Real v;
-    if (short_decimal(text, v))
+    if (short_decimal(text, length, v))
         return v;
+    char cut[real_decimal_max + 1];
+    std::memcpy(cut, text, length);
+    cut[length] = 0;
     FpHeld saved;
     fp_hold(&saved);
-    v = strtold(text, nullptr);
+    v = strtold(cut, nullptr);
     fp_restore(&saved);
     return v;
 }

@@ -8,9 +8,13 @@
 // decimals: a sign, 4933 digits, the point and the decimals.
 constexpr std::size_t real_text_size = 4960;
 
-// The value nearest to a decimal text of an optional sign and digits with at
-// most one point (ties to even); nothing else may be in the text.
-Real real_from_decimal(const char* text);
+// Longest decimal text real_from_decimal reads.
+constexpr std::size_t real_decimal_max = 127;
+
+// The value nearest to the first length characters of text (ties to even),
+// an optional sign and digits with at most one point; length at most
+// real_decimal_max.
+Real real_from_decimal(const char* text, std::size_t length);
 
 // x in fixed notation with the given decimals, right-aligned to at least
 // width characters, into out (room bytes, the zero included), as printf's

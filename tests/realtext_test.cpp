@@ -195,7 +195,7 @@ TEST(RealFromDecimal, Table)
     };
     for (const ReadCase& c : cases) {
         ASSERT_LE(c.text.size(), 100u) << c.name;
-        Bits got = bits_of(real_from_decimal(c.text.c_str()));
+        Bits got = bits_of(real_from_decimal(c.text.c_str(), c.text.size()));
         EXPECT_EQ(got.sig, c.want.sig) << c.name;
         EXPECT_EQ(got.se, c.want.se) << c.name;
     }
@@ -220,7 +220,8 @@ bool same_bits(Real a, Real b)
 
 // Decimals of 1 to 21 significant digits and 0 to 30 places, with leading
 // zeros or without, each sign: on both sides of the limits of the exact
-// division (19 digits, 27 places) the bits are strtold's.
+// division (19 digits, 27 places) the bits are strtold's. Digits standing
+// after the given length are not read.
 TEST(RealFromDecimal, ShortDecimalsGiveTheLibrarysBits)
 {
     std::mt19937 gen(90210);
@@ -242,7 +243,9 @@ TEST(RealFromDecimal, ShortDecimalsGiveTheLibrarysBits)
         if (places > 0 || coin(gen) == 0)
             text += "." + digits.substr(digits.size() - static_cast<size_t>(places));
         text = signs[round % 3] + text;
-        ASSERT_TRUE(same_bits(real_from_decimal(text.c_str()), library_value(text))) << text;
+        std::string followed = text + std::string(static_cast<size_t>(round % 4), '7');
+        ASSERT_TRUE(same_bits(real_from_decimal(followed.c_str(), text.size()), library_value(text)))
+            << text;
     }
 }
 

@@ -1,30 +1,33 @@
 #include "platform/realtext.hpp"
 #include "text/parse.hpp"
 
+#include <cstring>
+
 Real text_to_real(const char* text)
 {
-    // Cut the text to an optional sign, then digits with at most one point:
-    // the conversion must not see a second sign, point, comma, slash, exponent or
-    // anything else it would read on its own.
-    char cut[line_max + 1];
-    int16_t n = 0;
+    return decimal_prefix(text, static_cast<int16_t>(strnlen(text, line_max)));
+}
+
+Real decimal_prefix(const char* text, int16_t n)
+{
+    // The longest start of an optional sign, then digits with at most one
+    // point: the conversion must not see a second sign, point, comma, slash,
+    // exponent or anything else it would read on its own.
     int16_t i = 0;
-    if (text[0] == '+' || text[0] == '-')
-        cut[n++] = text[i++];
+    if (n > 0 && (text[0] == '+' || text[0] == '-'))
+        i++;
     bool digits = false;
     bool point = false;
-    for (; i < line_max && text[i] != 0; i++) {
+    for (; i < n; i++) {
         if (is_digit(text[i]))
             digits = true;
         else if (text[i] == '.' && !point)
             point = true;
         else
             break;
-        cut[n++] = text[i];
     }
-    cut[n] = 0;
 
     if (!digits)
-        return cut[0] == '-' ? -real_zero : real_zero;
-    return real_from_decimal(cut);
+        return n > 0 && text[0] == '-' ? -real_zero : real_zero;
+    return real_from_decimal(text, static_cast<size_t>(i));
 }

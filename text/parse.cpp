@@ -26,40 +26,45 @@ int16_t find_split(const char* line, int16_t start, int16_t n)
     return j;
 }
 
-// Keeps the characters of the number alphabet in kept; an "i" or "I" anywhere
-// in the piece makes it the imaginary part.
-bool filter_piece(char* kept, const char* piece)
+// The number alphabet as a table of the 256 byte values, looked up once a
+// character instead of searched.
+struct ByteSet {
+    bool has[256];
+};
+
+constexpr ByteSet byte_set(const char* set)
 {
-    bool imaginary = false;
+    ByteSet t{};
+    for (int c = 0; c < 256; c++)
+        t.has[c] = char_in_set(static_cast<char>(c), set) == 1;
+    return t;
+}
+
+constexpr ByteSet number_chars = byte_set(number_alphabet);
+
+// Keeps the characters of the number alphabet of the n-character piece in
+// kept and returns how many; an "i" or "I" anywhere in the piece makes it
+// the imaginary part.
+int16_t filter_piece(char* kept, const char* piece, int16_t n, bool& imaginary)
+{
+    imaginary = false;
     int16_t k = 0;
-    for (int16_t i = 0; piece[i] != 0; i++) {
-        if (char_in_set(piece[i], number_alphabet))
-            kept[k++] = piece[i];
-        else if (piece[i] == 'i' || piece[i] == 'I')
+    for (int16_t i = 0; i < n; i++) {
+        char c = piece[i];
+        if (number_chars.has[static_cast<unsigned char>(c)])
+            kept[k++] = c;
+        else if (c == 'i' || c == 'I')
             imaginary = true;
     }
-    kept[k] = 0;
-    return imaginary;
+    return k;
 }
 
-void complete_unit(char* kept)
+// An imaginary piece of "", "+" or "-" stands for 1, +1 or -1 times i.
+int16_t complete_unit(char* kept, int16_t k)
 {
-    if (strcmp(kept, "") == 0 || strcmp(kept, "+") == 0 || strcmp(kept, "-") == 0)
-        strcat(kept, unit);
-}
-
-// A later piece replaces the part that an earlier one set.
-void read_piece(Complex& z, const char* piece)
-{
-    char kept[line_max + 1];
-    bool imaginary = filter_piece(kept, piece);
-    if (imaginary)
-        complete_unit(kept);
-    Real v = parse_real_fraction(kept);
-    if (imaginary)
-        z.im = v;
-    else
-        z.re = v;
+    if (k == 0 || (k == 1 && (kept[0] == '+' || kept[0] == '-')))
+        kept[k++] = unit[0];
+    return k;
 }
 
 // The program's own division, with traps on: a zero denominator stops here.
@@ -68,48 +73,54 @@ Real quotient(Real a, Real b)
     return real_settled(a / b);
 }
 
+// parse_real_fraction on the first n characters of text: the numerator
+// before the first "/", the denominator after it, each read where it stands.
+Real fraction_value(const char* text, int16_t n)
+{
+    int16_t k = find_char('/', text);
+    if (k < 0 || k >= n)
+        return decimal_prefix(text, n);
+    Real a = decimal_prefix(text, k);
+    Real b = decimal_prefix(text + k + 1, static_cast<int16_t>(n - k - 1));
+    return quotient(a, b);
+}
+
+// The n-character piece; a later piece replaces the part that an earlier
+// one set.
+void read_piece(Complex& z, const char* piece, int16_t n)
+{
+    char kept[line_max + 2];
+    bool imaginary;
+    int16_t k = filter_piece(kept, piece, n, imaginary);
+    if (imaginary)
+        k = complete_unit(kept, k);
+    kept[k] = 0;
+    Real v = fraction_value(kept, k);
+    if (imaginary)
+        z.im = v;
+    else
+        z.re = v;
+}
+
 } // namespace
 
 Complex complex_parse(const char* text)
 {
-    char line[line_max + 1];
-    copy_range(line, text, 0, line_max - 1);
-    int16_t n = static_cast<int16_t>(strlen(line));
-
-    int16_t start = first_non_blank(line, n);
-    int16_t j = find_split(line, start, n);
+    // The pieces are read where they stand in the line's first 100 characters.
+    int16_t n = static_cast<int16_t>(strnlen(text, line_max));
+    int16_t start = first_non_blank(text, n);
+    int16_t j = find_split(text, start, n);
 
     Complex z = {real_zero, real_zero};
-    char piece[line_max + 1];
-    copy_range(piece, line, start, (j < n ? j : n) - 1);
-    read_piece(z, piece);
-    if (j < n) {
-        copy_range(piece, line, j, n - 1);
-        read_piece(z, piece);
-    }
+    read_piece(z, text + start, static_cast<int16_t>((j < n ? j : n) - start));
+    if (j < n)
+        read_piece(z, text + j, static_cast<int16_t>(n - j));
     return z;
 }
 
 Real parse_real_fraction(const char* text)
 {
-    char whole[line_max + 1];
-    copy_range(whole, text, 0, line_max - 1);
-    int16_t k = find_char('/', whole);
-    if (k < 0)
-        return text_to_real(whole);
-
-    char numerator[line_max + 1];
-    char denominator[line_max + 1];
-    // An end of -1 would make copy_range run to the end of the text.
-    if (k == 0)
-        numerator[0] = 0;
-    else
-        copy_range(numerator, whole, 0, k - 1);
-    copy_range(denominator, whole, k + 1, line_max);
-
-    Real a = text_to_real(numerator);
-    Real b = text_to_real(denominator);
-    return quotient(a, b);
+    return fraction_value(text, static_cast<int16_t>(strnlen(text, line_max)));
 }
 
 int16_t find_char(char ch, const char* text)
@@ -131,12 +142,4 @@ void copy_range(char* dest, const char* src, int16_t start, int16_t end)
     for (size_t i = first; i < len; i++)
         dest[k++] = src[i];
     dest[k] = 0;
-}
-
-int16_t char_in_set(char ch, const char* set)
-{
-    for (int16_t i = 0; set[i] != 0; i++)
-        if (set[i] == ch)
-            return 1;
-    return 0;
 }
