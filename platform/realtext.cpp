@@ -132,13 +132,23 @@ int put_digits(char* text, int len, std::uint64_t v, int at_least)
 
 // "%*.*Lf" for |x| below 2^63, at most 10 decimals and a width up to 32:
 // spaces to the width, a "-" for any negative sign, the whole digits and
-// the decimals after a point.
+// the decimals after a point. Formed in place when the room holds it all.
 int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
 {
     Wide n = scaled_digits(x, decimals);
-    std::uint64_t whole = static_cast<std::uint64_t>(n / ten_to_int[decimals]);
-    std::uint64_t fraction = static_cast<std::uint64_t>(n % ten_to_int[decimals]);
-    char text[fixed_width_max + 1];
+    std::uint64_t whole;
+    std::uint64_t fraction;
+    // Most values need no more than 64 bits, and a 64-bit division is cheaper.
+    if (n >> 64 == 0) {
+        whole = static_cast<std::uint64_t>(n) / ten_to_int[decimals];
+        fraction = static_cast<std::uint64_t>(n) % ten_to_int[decimals];
+    } else {
+        whole = static_cast<std::uint64_t>(n / ten_to_int[decimals]);
+        fraction = static_cast<std::uint64_t>(n % ten_to_int[decimals]);
+    }
+    char local[fixed_width_max + 1];
+    bool in_place = room > fixed_width_max;
+    char* text = in_place ? out : local;
     int len = 0;
     if (std::signbit(x))
         text[len++] = '-';
@@ -149,7 +159,13 @@ int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
     }
     int pad = width > len ? width - len : 0;
     int total = pad + len;
-    if (room > 0) {
+    if (in_place) {
+        if (pad > 0) {
+            std::memmove(out + pad, out, static_cast<std::size_t>(len));
+            std::memset(out, ' ', static_cast<std::size_t>(pad));
+        }
+        out[total] = 0;
+    } else if (room > 0) {
         std::size_t kept = std::min(static_cast<std::size_t>(total), room - 1);
         std::size_t spaces = std::min(kept, static_cast<std::size_t>(pad));
         std::memset(out, ' ', spaces);

@@ -59,7 +59,9 @@ void append_part(char* text, int& len, Real r, int16_t precision)
 
 int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision)
 {
-    char text[complex_text_size] = "";
+    // Formed in place: out has the room of one text.
+    char* text = out;
+    text[0] = 0;
     int len = 0;
     int16_t d = bounded_precision(precision);
 
@@ -79,6 +81,5 @@ int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision
         append_text(text, len, "i");
     }
 
-    memcpy(out, text, static_cast<size_t>(len + 1));
     return static_cast<int16_t>(len);
 }
