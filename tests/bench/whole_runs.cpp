@@ -60,15 +60,16 @@ struct Case {
     int status;
     double limit;
     bool largest;
+    int repetitions;
 };
 
 std::vector<Case> cases()
 {
     return {
-        {"degree 32767, leading zeros, root found", zeros_on_top(32767), 0, 1.5, true},
-        {"degree 32767, dense fractions, Overflow stop", dense_fractions(32767), 1, 1.5, true},
-        {"degree 8000, leading zeros, root found", zeros_on_top(8000), 0, 1.6, false},
-        {"degree 8000, dense fractions, Overflow stop", dense_fractions(8000), 1, 1.6, false},
+        {"degree 32767, leading zeros, root found", zeros_on_top(32767), 0, 1.5, true, 40},
+        {"degree 32767, dense fractions, Overflow stop", dense_fractions(32767), 1, 1.5, true, 40},
+        {"degree 8000, leading zeros, root found", zeros_on_top(8000), 0, 1.6, false, 100},
+        {"degree 8000, dense fractions, Overflow stop", dense_fractions(8000), 1, 1.6, false, 100},
     };
 }
 
@@ -218,8 +219,6 @@ double run_floor(const Floor& floor, const std::string& dir, const std::string& 
     return now_seconds() - start;
 }
 
-constexpr int repetitions = 25;
-
 struct Measured {
     double program;
     double floor;
@@ -238,7 +237,7 @@ Measured measure(const char* binary, const std::string& dir, const Case& c)
     Floor floor = {cut_after(read_file(err), {"? ", " : "}), cut_after(read_file(out), {"\n"}),
                    read_file(dir + "/ULTIMA.DAT")};
     Measured m = {1e9, 1e9, first.peak_kib, first.status == c.status};
-    for (int r = 0; r < repetitions; r++) {
+    for (int r = 0; r < c.repetitions; r++) {
         m.floor = std::min(m.floor, run_floor(floor, dir, input));
         Outcome o = run_program(binary, dir, input);
         m.program = std::min(m.program, o.seconds);
@@ -253,8 +252,7 @@ bool report_whole_runs(const char* binary)
 {
     std::string dir = make_temp_dir("raiz-bench");
     printf("\nWhole runs (input from a file, output to /dev/null) against the I/O floor, "
-           "fastest of %d alternating repetitions:\n",
-           repetitions);
+           "fastest of 40 (degree 32767) or 100 (degree 8000) alternating repetitions:\n");
     printf("  %-46s %10s %10s %7s %9s\n", "input", "program", "floor", "ratio", "peak");
     bool all = true;
     for (const Case& c : cases()) {
