@@ -25,6 +25,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,8 +47,11 @@ const int16_t degrees[] = {16, 1024, 32767};
 // 0.999 (0.6 + 0.8i): inside the unit circle, and near enough to it that
 // q(1/z) = p(z)/z^n stays far below the modulus's double range (1.34e154)
 // at degree 32767 (0.999^-32767 ~ 2e14), also at the points the passes reach.
-const Complex inside = {0.5994L, 0.7992L};
-const long double muller_spacing = 1e-4L;
+// Each a quotient of integers, rounded once: the same bits as the literals
+// 0.5994L, 0.7992L and 1e-4L, in either build of Real.
+const Complex inside = {real_from_int(5994) / real_from_int(10000),
+                        real_from_int(7992) / real_from_int(10000)};
+const Real muller_spacing = real_one / real_from_int(10000);
 
 // Dense coefficients, parts in [-1, 1), from a fixed sequence so that every
 // run measures the same polynomial.
@@ -54,8 +60,8 @@ std::vector<Complex> dense_coefficients(int16_t degree)
     uint64_t state = 0x2545F4914F6CDD1DULL ^ static_cast<uint64_t>(degree);
     auto next_part = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<long double>(static_cast<int64_t>(state >> 11) - (int64_t{1} << 52)) /
-               static_cast<long double>(int64_t{1} << 52);
+        return real_from_int(static_cast<int64_t>(state >> 11) - (int64_t{1} << 52)) /
+               real_from_int(int64_t{1} << 52);
     };
     std::vector<Complex> coef(static_cast<size_t>(degree) + 1);
     for (Complex& c : coef) {
@@ -82,10 +88,10 @@ Polynomial polynomial_of_degree(int16_t degree)
 [[gnu::noipa]] Complex bare_horner(Polynomial p, Complex z)
 {
     const Complex* a = p.coef;
-    long double re = a[p.degree].re, im = a[p.degree].im;
+    Real re = a[p.degree].re, im = a[p.degree].im;
     for (int32_t k = p.degree - 1; k >= 0; k--) {
-        long double zre = z.re * re - z.im * im;
-        long double zim = z.re * im + z.im * re;
+        Real zre = z.re * re - z.im * im;
+        Real zim = z.re * im + z.im * re;
         re = zre + a[k].re;
         im = zim + a[k].im;
     }
@@ -152,14 +158,14 @@ void time_passes(benchmark::State& state, int16_t passes, Solve solve)
 void laguerre_call(Polynomial p, int16_t max_iter)
 {
     Complex z = inside;
-    benchmark::DoNotOptimize(laguerre_solve(p, z, 0.0L, max_iter));
+    benchmark::DoNotOptimize(laguerre_solve(p, z, real_zero, max_iter));
     benchmark::DoNotOptimize(z);
 }
 
 void muller_call(Polynomial p, int16_t max_iter)
 {
     Complex z = inside;
-    benchmark::DoNotOptimize(muller_solve(p, z, 0.0L, max_iter, muller_spacing));
+    benchmark::DoNotOptimize(muller_solve(p, z, real_zero, max_iter, muller_spacing));
     benchmark::DoNotOptimize(z);
 }
 
@@ -173,19 +179,24 @@ void bm_muller_pass(benchmark::State& state)
     time_passes(state, muller_passes, muller_call);
 }
 
+// Bit for bit: the ten bytes of the format, the same in either build.
+bool same(Real a, Real b)
+{
+    return memcmp(&a, &b, 10) == 0;
+}
+
 bool same(Complex a, Complex b)
 {
-    return a.re == b.re && a.im == b.im && std::signbit(a.re) == std::signbit(b.re) &&
-           std::signbit(a.im) == std::signbit(b.im);
+    return same(a.re, b.re) && same(a.im, b.im);
 }
 
 // The reference must compute what poly_eval computes, and Muller's calls
 // must run whole passes, or the ratios mean nothing.
-bool check_what_is_measured()
+bool check_what_is_measured(const std::vector<int16_t>& at)
 {
     ProgramFpEnv env;
     bool ok = true;
-    for (int16_t n : degrees) {
+    for (int16_t n : at) {
         Polynomial p = polynomial_of_degree(n);
         if (!same(bare_horner(p, inside), poly_eval(p, inside))) {
             fprintf(stderr, "degree %d: the bare loop differs from poly_eval\n", n);
@@ -194,7 +205,7 @@ bool check_what_is_measured()
         std::vector<Complex> ends;
         for (int16_t k = 0; k <= muller_passes; k++) {
             Complex z = inside;
-            muller_solve(p, z, 0.0L, k, muller_spacing);
+            muller_solve(p, z, real_zero, k, muller_spacing);
             for (Complex e : ends)
                 if (same(e, z)) {
                     fprintf(stderr, "degree %d: Muller ended early\n", n);
@@ -237,6 +248,8 @@ class FastestReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, std::map<int, double>> fastest_;
 };
+
+#if !defined(RAIZ_SOFT_REAL)
 
 struct Target {
     std::string what;
@@ -306,6 +319,8 @@ bool report_targets(const FastestReporter& r)
     return all;
 }
 
+#endif
+
 void register_benchmarks()
 {
     struct Entry {
@@ -337,13 +352,85 @@ void register_benchmarks()
     }
 }
 
+// The software type's build measures one figure for the native build's
+// ratio: its Laguerre pass at this degree, in microseconds, on the one line
+// it writes to standard output.
+constexpr int16_t soft_degree = 1024;
+constexpr double soft_limit = 20;
+
+#if defined(RAIZ_SOFT_BENCH)
+
+// The figure from the software type's benchmark program; NaN when it did not
+// run to its end or gave none.
+double soft_pass_microseconds(const char* program)
+{
+    FILE* f = popen(program, "r");
+    if (f == nullptr)
+        return std::nan("");
+    double us = std::nan("");
+    char line[128];
+    while (fgets(line, sizeof line, f) != nullptr) {
+        int degree = 0;
+        double figure = 0;
+        if (sscanf(line, "laguerre_pass/%d %lf", &degree, &figure) == 2 && degree == soft_degree)
+            us = figure;
+    }
+    return pclose(f) == 0 ? us : std::nan("");
+}
+
+bool report_soft_ratio(const FastestReporter& r, const char* program)
+{
+    fflush(stdout);
+    double soft = soft_pass_microseconds(program);
+    double native = r.fastest("laguerre_pass", soft_degree);
+    double ratio = soft / native;
+    bool met = ratio > 0 && ratio <= soft_limit;
+    printf("\nThe software type (its own build, run right after this one): Laguerre pass at "
+           "degree %d, %s us against %s us\n",
+           soft_degree, cell(soft, 0).c_str(), cell(native, 0).c_str());
+    printf("  %-60s %6.3f <= %.2f  %s\n", "Laguerre pass, SoftReal / long double", ratio, soft_limit,
+           met ? "met" : "MISSED");
+    return met;
+}
+
+#endif
+
 } // namespace
+
+#if defined(RAIZ_SOFT_REAL)
+
+int main(int argc, char** argv)
+{
+    memory_setup();
+    if (!check_what_is_measured({soft_degree}))
+        return 1;
+    register_benchmarks();
+    // Only the pass the native build's ratio needs; flags given on the
+    // command line come later and win.
+    std::string only = "--benchmark_filter=^laguerre_pass/" + std::to_string(soft_degree) + "/";
+    std::vector<char*> args = {argv[0], only.data()};
+    for (int i = 1; i < argc; i++)
+        args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    // The table goes to the terminal; standard output carries the figure.
+    FastestReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double us = reporter.fastest("laguerre_pass", soft_degree);
+    printf("laguerre_pass/%d %.6f\n", soft_degree, us);
+    benchmark::Shutdown();
+    return std::isnan(us) ? 1 : 0;
+}
+
+#else
 
 int main(int argc, char** argv)
 {
     // As the program does: released work arrays stay in the heap.
     memory_setup();
-    if (!check_what_is_measured())
+    if (!check_what_is_measured({std::begin(degrees), std::end(degrees)}))
         return 1;
     register_benchmarks();
     // Repetitions of all benchmarks interleaved, so that a slow spell of the
@@ -359,7 +446,12 @@ int main(int argc, char** argv)
     FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bool met = report_targets(reporter);
+#if defined(RAIZ_SOFT_BENCH)
+    met = report_soft_ratio(reporter, RAIZ_SOFT_BENCH) && met;
+#endif
     bool whole = report_whole_runs(RAIZ_BINARY);
     benchmark::Shutdown();
     return met && whole ? 0 : 1;
 }
+
+#endif
