@@ -1,10 +1,13 @@
-# Thin wrapper over CMake. `make run` needs only g++, CMake and make: it builds
+# Thin wrapper over CMake. `make run` needs only g++, CMake and make (and MPFR
+# where long double is not the x87 format): it builds
 # the program alone and starts it. `make test` brings in the test tools and
-# runs every test, as built and under sanitizers, warnings as errors.
+# runs every test, as built, under sanitizers and with the software extended
+# type, warnings as errors.
 # `make package` builds the Debian package, `make fuzz` runs the fuzz targets
 # for a bounded time, `make bench` the benchmark with its targets.
 BUILD := build
 SAN_BUILD := build-san
+SOFT_BUILD := build-soft
 FUZZ_BUILD := build-fuzz
 PACKAGE_BUILD := build-package
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +15,10 @@ FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
 FUZZ_SEED ?=
 FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz
-TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian
+TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev
+# Where long double is not the x87 format the program is built with the
+# software type, which needs MPFR.
+RUN_PACKAGES := $(if $(filter x86_64 i386 i686,$(shell uname -m)),,libmpfr-dev)
 CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 
 .PHONY: run test package fuzz fuzz-build clean bench
@@ -21,7 +27,7 @@ CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 # the tests out; once `make test` has brought them in, this still builds the
 # program alone.
 run:
-	@sh tools/setup.sh
+	@sh tools/setup.sh $(RUN_PACKAGES)
 	@mkdir -p $(BUILD)
 	@echo "Building $(BUILD)/raiz"
 	@{ [ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DRAIZ_TESTS=OFF; } \
@@ -36,8 +42,11 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(SAN_BUILD) $(CHECKED) -DRAIZ_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cmake -S . -B $(SOFT_BUILD) $(CHECKED) -DRAIZ_SOFT_REAL=ON
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
+	cd $(SOFT_BUILD) && ctest -j $(JOBS) --output-on-failure
 
 # From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
 package:
@@ -71,4 +80,4 @@ bench:
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench

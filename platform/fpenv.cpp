@@ -1,22 +1,17 @@
 #include "platform/fpenv.hpp"
 #include "platform/fpstop.hpp"
 
-#include <cfloat>
-#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fenv.h>
 
-#if !defined(__x86_64__) && !defined(__i386__)
-#error "raiz needs the x87 80-bit extended format"
-#endif
-static_assert(LDBL_MANT_DIG == 64, "long double must have a 64-bit significand");
 #if defined(__FAST_MATH__)
 #error "raiz must not be built with -ffast-math"
 #endif
 
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
 // x87 control word: all six exceptions masked except the three we trap,
 // precision control 64-bit (bits 8-9 = 11), rounding to nearest (bits 10-11 = 00).
 constexpr unsigned short x87_control = 0x037F & ~(0x01 | 0x04 | 0x08);
@@ -44,6 +39,23 @@ void set_x87_flags(uint16_t flags)
     env.status = (env.status & ~uint32_t{0x80BF}) | flags;
     __asm__ volatile("fldenv %0" : : "m"(env));
 }
+
+// The x87 and SSE units trap what the program stops on; with the software
+// type they guard what is left on the hardware, as the elapsed time.
+void enable_traps()
+{
+    // Sets the SSE unit's traps as well; double arithmetic follows the same rules.
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    unsigned short cw = x87_control;
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+#else
+// Elsewhere the floating-point unit does not trap; the software type checks
+// its own operations.
+void enable_traps()
+{
+}
+#endif
 
 // Async-signal-safe, as fp_stop is.
 void on_fpe(int, siginfo_t* info, void*)
@@ -76,12 +88,10 @@ void fp_setup()
 
     fesetround(FE_TONEAREST);
     feclearexcept(FE_ALL_EXCEPT);
-    // Sets the SSE unit's traps as well; double arithmetic follows the same rules.
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    unsigned short cw = x87_control;
-    __asm__ volatile("fldcw %0" : : "m"(cw));
+    enable_traps();
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 void fp_hold(FpHeld* saved)
 {
     __asm__ volatile("fnstcw %0" : "=m"(saved->x87_control));
@@ -104,3 +114,16 @@ void fp_restore(const FpHeld* saved)
     __asm__ volatile("ldmxcsr %0" : : "m"(saved->mxcsr));
     __asm__ volatile("fldcw %0" : : "m"(saved->x87_control));
 }
+#else
+void fp_hold(FpHeld* saved)
+{
+    feholdexcept(&saved->env);
+}
+
+void fp_restore(const FpHeld* saved)
+{
+    // Flags raised on purpose inside the held region must not fire later.
+    feclearexcept(FE_ALL_EXCEPT);
+    fesetenv(&saved->env);
+}
+#endif

@@ -1,5 +1,10 @@
 #include "platform/memory.hpp"
 
+#include <cstdlib>
+
+// Only the GNU C library has these knobs; elsewhere the allocator's own
+// defaults stand.
+#if defined(__GLIBC__)
 #include <malloc.h>
 
 namespace {
@@ -17,3 +22,8 @@ void memory_setup()
     mallopt(M_MMAP_THRESHOLD, kept_storage_bytes);
     mallopt(M_TRIM_THRESHOLD, kept_storage_bytes);
 }
+#else
+void memory_setup()
+{
+}
+#endif

@@ -5,15 +5,81 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 // The program's reals: the 80-bit extended format, 64-bit significand with
 // an explicit integer bit, 15-bit exponent, rounding to nearest. Where the
-// hardware has it, it is long double itself.
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+// hardware has it, it is long double itself; elsewhere, or when asked for,
+// the software type, whose operations check what the hardware traps.
+#if defined(RAIZ_SOFT_REAL)
+
+#include "platform/softreal.hpp"
+
+using Real = SoftReal;
+
+constexpr Real real_bits(std::uint64_t sig, std::uint16_t se)
+{
+    return {sig, se};
+}
+
+template <std::integral I>
+constexpr Real real_from_int(I k)
+{
+    if constexpr (std::is_unsigned_v<I>) {
+        std::uint64_t m = k;
+        if (m == 0)
+            return {0, 0};
+        int lead = std::countl_zero(m);
+        return {m << lead, static_cast<std::uint16_t>(16383 + 63 - lead)};
+    } else {
+        std::int64_t n = k;
+        return soft_from_int(n);
+    }
+}
+
+inline bool real_signbit(Real x)
+{
+    return soft_negative(x);
+}
+
+// op(x), stopping where the hardware would trap.
+inline Real soft_checked(SoftReal (*op)(SoftReal, unsigned&), Real x)
+{
+    unsigned flags = 0;
+    Real r = op(x, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline Real real_sqrt(Real x)
+{
+    return soft_checked(soft_sqrt, x);
+}
+
+inline Real real_fabs(Real x)
+{
+    return soft_fabs(x);
+}
+
+inline Real real_floor(Real x)
+{
+    return soft_checked(soft_floor, x);
+}
+
+inline Real round_to_double(Real x)
+{
+    return soft_checked(soft_round_to_double, x);
+}
+
+// Every operation has been checked where it was made.
+inline Real real_settled(Real x)
+{
+    return x;
+}
+
+#elif (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
 using Real = long double;
-#else
-#error "the native Real needs the x87 80-bit extended format"
-#endif
 
 // A value given by its bits: the significand and the sign-and-exponent word
 // (sign in bit 15, exponent biased by 16383).
@@ -34,8 +100,10 @@ constexpr Real real_from_int(I k)
     return static_cast<Real>(k);
 }
 
-constexpr Real real_zero = real_from_int(0);
-constexpr Real real_one = real_from_int(1);
+inline bool real_signbit(Real x)
+{
+    return std::signbit(x);
+}
 
 inline Real real_sqrt(Real x)
 {
@@ -70,3 +138,10 @@ inline Real real_settled(Real x)
     __asm__ volatile("fwait");
     return v;
 }
+
+#else
+#error "long double is not the x87 extended format here: configure with RAIZ_SOFT_REAL"
+#endif
+
+constexpr Real real_zero = real_from_int(0);
+constexpr Real real_one = real_from_int(1);

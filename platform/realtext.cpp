@@ -1,7 +1,7 @@
 #include "platform/realtext.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +9,49 @@
 
 #include "platform/fpenv.hpp"
 
-// The C library's conversions are correctly rounded to nearest; they may
-// raise inexact or underflow on purpose, so they run with the traps held.
-// The common short cases are worked out here instead, exactly, giving the
-// library's bits and bytes without the hold.
+// The library conversions (the C library's for long double, MPFR's for the
+// software type) are correctly rounded to nearest; they may raise inexact,
+// underflow or overflow on purpose on the hardware's own numbers, so they
+// run with the traps held. The common short cases are worked out here
+// instead, exactly, giving the library's bits and bytes without the hold.
+
+#if defined(RAIZ_SOFT_REAL)
+#include "platform/softtext.hpp"
+#endif
 
 namespace {
+
+#if defined(RAIZ_SOFT_REAL)
+Real library_decimal(const char* text)
+{
+    return soft_from_decimal(text);
+}
+
+int library_fixed(char* out, std::size_t room, int width, int decimals, Real x)
+{
+    return soft_fixed(out, room, width, decimals, x);
+}
+
+int library_exponent(char* out, std::size_t room, int width, int decimals, Real x)
+{
+    return soft_exponent(out, room, width, decimals, x);
+}
+#else
+Real library_decimal(const char* text)
+{
+    return strtold(text, nullptr);
+}
+
+int library_fixed(char* out, std::size_t room, int width, int decimals, Real x)
+{
+    return snprintf(out, room, "%*.*Lf", width, decimals, x);
+}
+
+int library_exponent(char* out, std::size_t room, int width, int decimals, Real x)
+{
+    return snprintf(out, room, "%*.*LE", width, decimals, x);
+}
+#endif
 
 // A decimal of at most 19 significant digits is an integer m below 2^64,
 // and 10^k for k up to 27 (5^27 < 2^64) is exact in the extended format:
@@ -26,12 +63,21 @@ struct PowersOfTen {
     Real p[exact_places + 1];
 };
 
+// 10^k = 2^k 5^k, by its bits: 5^k < 2^63 is the significand, shifted up.
+constexpr Real exact_power_of_ten(int k)
+{
+    std::uint64_t five_to = 1;
+    for (int i = 0; i < k; i++)
+        five_to *= 5;
+    int top = 63 - std::countl_zero(five_to);
+    return real_bits(five_to << (63 - top), static_cast<std::uint16_t>(0x3FFF + top + k));
+}
+
 constexpr PowersOfTen powers_of_ten()
 {
     PowersOfTen t{};
-    t.p[0] = real_one;
-    for (int k = 1; k <= exact_places; k++)
-        t.p[k] = t.p[k - 1] * real_from_int(10);
+    for (int k = 0; k <= exact_places; k++)
+        t.p[k] = exact_power_of_ten(k);
     return t;
 }
 
@@ -51,11 +97,12 @@ constexpr std::uint64_t ten_to_int[fixed_decimals_max + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
 };
 
-int held_print(char* out, std::size_t room, const char* format, int width, int decimals, Real x)
+template <class Write>
+int held_print(Write write, char* out, std::size_t room, int width, int decimals, Real x)
 {
     FpHeld saved;
     fp_hold(&saved);
-    int written = snprintf(out, room, format, width, decimals, x);
+    int written = write(out, room, width, decimals, x);
     fp_restore(&saved);
     return written;
 }
@@ -150,7 +197,7 @@ int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
     bool in_place = room > fixed_width_max;
     char* text = in_place ? out : local;
     int len = 0;
-    if (std::signbit(x))
+    if (real_signbit(x))
         text[len++] = '-';
     len = put_digits(text, len, whole, 1);
     if (decimals > 0) {
@@ -187,7 +234,7 @@ Real real_from_decimal(const char* text, std::size_t length)
     cut[length] = 0;
     FpHeld saved;
     fp_hold(&saved);
-    v = strtold(cut, nullptr);
+    v = library_decimal(cut);
     fp_restore(&saved);
     return v;
 }
@@ -197,10 +244,10 @@ int real_fixed(char* out, std::size_t room, int width, int decimals, Real x)
     if (real_fabs(x) < fixed_from_bits_below && decimals >= 0 &&
         decimals <= fixed_decimals_max && width <= fixed_width_max)
         return short_fixed(out, room, width, decimals, x);
-    return held_print(out, room, "%*.*Lf", width, decimals, x);
+    return held_print(library_fixed, out, room, width, decimals, x);
 }
 
 int real_exponent(char* out, std::size_t room, int width, int decimals, Real x)
 {
-    return held_print(out, room, "%*.*LE", width, decimals, x);
+    return held_print(library_exponent, out, room, width, decimals, x);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/fpenv.hpp"
 #include "platform/realtext.hpp"
+#include "support/x87_compare.hpp"
 
 namespace {
 
@@ -201,15 +202,40 @@ TEST(RealFromDecimal, Table)
     }
 }
 
+// The C library on the x87 format is the reference; the software type is
+// held to it through the bits.
+#if !defined(RAIZ_SOFT_REAL) || defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_SOFT_REAL)
+long double to_native(Real x)
+{
+    return native_of(x);
+}
+
+Real from_native(long double v)
+{
+    return soft_of(v);
+}
+#else
+long double to_native(Real x)
+{
+    return x;
+}
+
+Real from_native(long double v)
+{
+    return v;
+}
+#endif
+
 // strtold, with the traps held: the reference for the texts the conversion
 // reads on its own.
 Real library_value(const std::string& text)
 {
     FpHeld saved;
     fp_hold(&saved);
-    Real v = strtold(text.c_str(), nullptr);
+    long double v = strtold(text.c_str(), nullptr);
     fp_restore(&saved);
-    return v;
+    return from_native(v);
 }
 
 bool same_bits(Real a, Real b)
@@ -256,7 +282,7 @@ std::pair<std::string, int> library_fixed(std::size_t room, int width, int decim
     char out[64] = "?";
     FpHeld saved;
     fp_hold(&saved);
-    int n = snprintf(out, room, "%*.*Lf", width, decimals, x);
+    int n = snprintf(out, room, "%*.*Lf", width, decimals, to_native(x));
     fp_restore(&saved);
     return {out, n};
 }
@@ -281,22 +307,24 @@ TEST(RealFixed, BelowTwoToThe63TheLibrarysText)
     for (int round = 0; round < 30000; round++) {
         int decimals = round % 12;
         int width = widths[round / 12 % 6];
-        Real x;
+        long double v;
         switch (round / 72 % 3) {
         case 0:
-            x = ldexpl(static_cast<Real>(gen() | (std::uint64_t{1} << 63)), scale(gen) - 64);
+            v = ldexpl(static_cast<long double>(gen() | (std::uint64_t{1} << 63)), scale(gen) - 64);
             break;
         case 1: // 5^d (2q + 1) / 2^(d + 1) is a tie at the d-th decimal
-            x = ldexpl(powl(5.0L, decimals) * static_cast<Real>(2 * odd(gen) + 1), -(decimals + 1));
+            v = ldexpl(powl(5.0L, decimals) * static_cast<long double>(2 * odd(gen) + 1),
+                       -(decimals + 1));
             break;
         default:
-            x = static_cast<Real>(gen() >> (1 + round % 60));
+            v = static_cast<long double>(gen() >> (1 + round % 60));
             break;
         }
         if (gen() & 1)
-            x = -x;
+            v = -v;
+        Real x = from_native(v);
         ASSERT_EQ(own_fixed(64, width, decimals, x), library_fixed(64, width, decimals, x))
-            << static_cast<double>(x) << " width " << width << " decimals " << decimals;
+            << static_cast<double>(to_native(x)) << " width " << width << " decimals " << decimals;
     }
 }
 
@@ -319,7 +347,9 @@ TEST(RealFixed, EdgesOfTheBitPathInEveryRoom)
         for (int decimals = 0; decimals <= 10; decimals++)
             for (std::size_t room = 0; room <= 40; room++)
                 ASSERT_EQ(own_fixed(room, 3, decimals, x), library_fixed(room, 3, decimals, x))
-                    << static_cast<double>(x) << " decimals " << decimals << " room " << room;
+                    << static_cast<double>(to_native(x)) << " decimals " << decimals << " room " << room;
 }
+
+#endif
 
 } // namespace

@@ -29,6 +29,8 @@ for extra in "$@"; do
     case $extra in
     libgtest-dev) need libgtest-dev cmake_finds_gtest ;;
     tmux) need tmux command -v tmux ;;
+    # Asked of this machine's own architecture: another's may be there too.
+    libmpfr-dev) need libmpfr-dev dpkg -s "libmpfr-dev:$(dpkg --print-architecture)" ;;
     clang) need clang command -v clang++ ;;
     libclang-rt-dev) need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' ;;
     libbenchmark-dev) need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h ;;
