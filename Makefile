@@ -2,12 +2,14 @@
 # where long double is not the x87 format): it builds
 # the program alone and starts it. `make test` brings in the test tools and
 # runs every test, as built, under sanitizers and with the software extended
-# type, warnings as errors.
+# type, warnings as errors; `make test-arm64` cross-builds for 64-bit ARM and
+# runs the suite under QEMU.
 # `make package` builds the Debian package, `make fuzz` runs the fuzz targets
 # for a bounded time, `make bench` the benchmark with its targets.
 BUILD := build
 SAN_BUILD := build-san
 SOFT_BUILD := build-soft
+ARM_BUILD := build-arm64
 FUZZ_BUILD := build-fuzz
 PACKAGE_BUILD := build-package
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,12 +18,13 @@ FUZZ_SECONDS ?= 20
 FUZZ_SEED ?=
 FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz
 TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev
+ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64 tmux
 # Where long double is not the x87 format the program is built with the
 # software type, which needs MPFR.
 RUN_PACKAGES := $(if $(filter x86_64 i386 i686,$(shell uname -m)),,libmpfr-dev)
 CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 
-.PHONY: run test package fuzz fuzz-build clean bench
+.PHONY: run test test-arm64 package fuzz fuzz-build clean bench
 
 # The build log is shown only when the build fails. A first configure leaves
 # the tests out; once `make test` has brought them in, this still builds the
@@ -47,6 +50,14 @@ test:
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
 	cd $(SOFT_BUILD) && ctest -j $(JOBS) --output-on-failure
+
+# The program is $(ARM_BUILD)/raiz; the suite and every run it starts go
+# through qemu-aarch64.
+test-arm64:
+	@sh tools/setup.sh $(ARM_PACKAGES)
+	cmake -S . -B $(ARM_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake
+	cmake --build $(ARM_BUILD) -j $(JOBS)
+	cd $(ARM_BUILD) && ctest -j $(JOBS) --output-on-failure
 
 # From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
 package:
@@ -80,4 +91,4 @@ bench:
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "support/program.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
@@ -172,6 +173,9 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
     GTEST_SKIP() << "the address sanitizer reserves terabytes of address space at the start, "
                     "so no limit can leave the program room to start but not 1 MiB";
 #else
+    if (program_emulated)
+        GTEST_SKIP() << "under the emulator a limit of the address space binds the emulator's "
+                        "own reservations, not the program's storage";
     rlim_t start = smallest_start();
     ASSERT_GT(start, 0u) << "the program does not start even with 256 MiB";
     // Half a mebibyte more than a start needs: room for a small polynomial,
@@ -198,9 +202,13 @@ RunSetup leak_checked()
             }};
 }
 
+constexpr const char* leak_check_emulated = "LeakSanitizer does not run under the emulator";
+
 // Without the sanitizer in the build, the runs below would pass unchecked.
 TEST(NoStorageLeft, LeakCheckerIsThere)
 {
+    if (program_emulated)
+        GTEST_SKIP() << leak_check_emulated;
     RunSetup setup = {RAIZ_LEAK_BINARY, [] {
                           setenv("ASAN_OPTIONS", "help=1", 1);
                           setenv("LSAN_OPTIONS", "help=1", 1);
@@ -213,6 +221,8 @@ TEST(NoStorageLeft, LeakCheckerIsThere)
 
 TEST(NoStorageLeft, RunsThatFindARoot)
 {
+    if (program_emulated)
+        GTEST_SKIP() << leak_check_emulated;
     std::string muller = std::string(RAIZ_FIXTURES) + "/needs-muller";
     Coefficients top = zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}});
     struct Row {

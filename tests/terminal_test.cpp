@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/program.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
@@ -39,6 +40,12 @@ std::string shell_quoted(const std::string& text)
             q += c;
     }
     return q + "'";
+}
+
+// The shell words that start the program under test.
+std::string program_words()
+{
+    return program_command(shell_quoted(RAIZ_BINARY));
 }
 
 std::string shell(const std::string& command)
@@ -248,7 +255,7 @@ std::vector<std::string> screen(std::initializer_list<std::vector<std::string>> 
 TEST(Terminal, TypedDialogueThenListingAndReport)
 {
     REQUIRE_TMUX();
-    Pane pane = pane_start("dialogue", shell_quoted(RAIZ_BINARY));
+    Pane pane = pane_start("dialogue", program_words());
     auto stop = stop_at_end(pane);
 
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
@@ -285,7 +292,7 @@ TEST(Terminal, TypedDialogueThenListingAndReport)
 TEST(Terminal, PipedInputWithOutputOnTheTerminal)
 {
     REQUIRE_TMUX();
-    Pane pane = pane_start("piped", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    Pane pane = pane_start("piped", started_after_go(program_words() + " < input"));
     auto stop = stop_at_end(pane);
     write_file(pane.dir + "/input", "2\n1\n1/3+2/3i\n2.5\n");
     pane_record(pane);
@@ -306,7 +313,7 @@ TEST(Terminal, PipedInputWithOutputOnTheTerminal)
 TEST(Terminal, NoRootMessageBelowTheStatusLine)
 {
     REQUIRE_TMUX();
-    Pane pane = pane_start("noroot", shell_quoted(RAIZ_BINARY));
+    Pane pane = pane_start("noroot", program_words());
     auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     for (const char* line : {"2", "100000000000000000000", "100000000000000000000", "100000000000000000000"})
@@ -322,7 +329,7 @@ TEST(Terminal, NoRootMessageBelowTheStatusLine)
 TEST(Terminal, DivisionStopAfterTheStatusLine)
 {
     REQUIRE_TMUX();
-    Pane pane = pane_start("division", shell_quoted(RAIZ_BINARY));
+    Pane pane = pane_start("division", program_words());
     auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     pane_type(pane, "0");
@@ -337,7 +344,7 @@ TEST(Terminal, DivisionStopAfterTheStatusLine)
 TEST(Terminal, PasteBeyondTheDialogueReachesTheNextReader)
 {
     REQUIRE_TMUX();
-    Pane pane = pane_start("paste", shell_quoted(RAIZ_BINARY) + "; read typed; printf %s \"$typed\" > typed");
+    Pane pane = pane_start("paste", program_words() + "; read typed; printf %s \"$typed\" > typed");
     auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     shell(pane.tmux + " send-keys -t " + pane.target + " -l -- " + shell_quoted("1\n1\n-1\necho TYPED\n"));
@@ -369,7 +376,7 @@ TEST(Terminal, StatusLineOnTheBottomRowScrolls)
     REQUIRE_TMUX();
     // 16 listing rows (6 to 21), so the status line is on row 24 and the
     // report's 11 rows scroll the screen up by 11.
-    Pane pane = pane_start("bottom", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    Pane pane = pane_start("bottom", started_after_go(program_words() + " < input"));
     auto stop = stop_at_end(pane);
     write_file(pane.dir + "/input", zero_padded_input(16));
     pane_record(pane);
@@ -388,7 +395,7 @@ TEST(Terminal, ReportPastTheBottomScrolls)
     REQUIRE_TMUX();
     // 10 listing rows (6 to 15), the status line on row 18; the report ends
     // on row 29, five rows past the bottom.
-    Pane pane = pane_start("scroll", started_after_go(shell_quoted(RAIZ_BINARY) + " < input"));
+    Pane pane = pane_start("scroll", started_after_go(program_words() + " < input"));
     auto stop = stop_at_end(pane);
     write_file(pane.dir + "/input", zero_padded_input(10));
     pane_record(pane);
@@ -486,7 +493,7 @@ struct LeaderNote {
         dup2(tty, 0);
         dup2(out, 1);
         dup2(tty, 2);
-        execl(RAIZ_BINARY, "raiz", static_cast<char*>(nullptr));
+        exec_program(RAIZ_BINARY);
         _exit(127);
     }
     setpgid(pid, pid);
@@ -720,6 +727,12 @@ TEST(TerminalPty, SignalInTheQueryWindow)
         {"Ctrl-Z, then continued", key("\032"), 0, without_row, true},
     };
     for (const Row& r : rows) {
+        // QEMU writes its own line on the terminal when the program it runs
+        // dumps core; the rest of the row would hold.
+        if (program_emulated && r.status == 128 + SIGQUIT) {
+            RecordProperty("skipped_row", std::string(r.name) + ": QEMU reports the core dump");
+            continue;
+        }
         PtySetup setup = {pty_input};
         setup.at_query = r.act;
         PtyRun run = run_on_pty(setup);

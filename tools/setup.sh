@@ -42,7 +42,20 @@ done
 
 [ -z "$missing" ] && exit 0
 
+# Packages of another architecture (name:arch) come through multiarch.
+foreign=""
+for pkg in $missing; do
+    case $pkg in
+    *:*) arch=${pkg#*:}
+         dpkg --print-foreign-architectures | grep -qx "$arch" || foreign="$foreign $arch" ;;
+    esac
+done
+
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    for arch in $foreign; do
+        echo "Adding the $arch architecture"
+        dpkg --add-architecture "$arch"
+    done
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
@@ -50,6 +63,10 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     apt-get install -y -q $missing
 else
     echo "Missing packages. Install them with:" >&2
+    for arch in $foreign; do
+        echo "  sudo dpkg --add-architecture $arch" >&2
+    done
+    [ -z "$foreign" ] || echo "  sudo apt-get update" >&2
     echo "  sudo apt-get install$missing" >&2
     exit 1
 fi

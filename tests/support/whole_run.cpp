@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/program.hpp"
+
 namespace {
 
 // Reads a number of one or two digits without a leading zero, from least
@@ -209,7 +211,7 @@ RunResult run_program(const std::string& input, const std::optional<std::string>
             _exit(126);
         if (setup.before_exec)
             setup.before_exec();
-        execl(setup.binary, "raiz", static_cast<char*>(nullptr));
+        exec_program(setup.binary);
         _exit(127);
     }
     close(in[0]);

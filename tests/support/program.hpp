@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The suite may run on another machine's instructions under a user-mode
+// emulator (RAIZ_EMULATOR, empty when the programs run directly); then the
+// program it starts runs under the same emulator.
+inline constexpr bool program_emulated = sizeof(RAIZ_EMULATOR) > 1;
+
+// Replaces the calling process by the program at binary, named "raiz".
+// Returns only when the exec fails.
+void exec_program(const char* binary);
+
+// The shell words that start the program, given its path quoted for the shell.
+std::string program_command(const std::string& quoted_binary);
