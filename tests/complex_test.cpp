@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "complex/complex.hpp"
 #include "complex/round.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
+#include "support/exact_model.hpp"
 #include "support/files.hpp"
 #include "support/opaque.hpp"
+#include "support/test_name.hpp"
 
 namespace {
 
@@ -34,6 +37,7 @@ TEST(ComplexArithmetic, BinaryOperations)
     const BinaryCase cases[] = {
         {"mul (1,2)(3,4)", complex_mul, {1, 2}, {3, 4}, {-5, 10}},
         {"div (-5,10)/(3,4)", complex_div, {-5, 10}, {3, 4}, {1, 2}},
+        {"div of a value by itself has a +0 imaginary part", complex_div, {3, -7}, {3, -7}, {1, 0}},
         {"add", complex_add, {1.5L, -2}, {0.25L, 3}, {1.75L, 1}},
         {"sub is a minus b", complex_sub, {1, 2}, {3, 5}, {-2, -3}},
         {"sub of equal parts gives +0", complex_sub, {2, -1}, {2, -1}, {0, 0}},
@@ -44,6 +48,205 @@ TEST(ComplexArithmetic, BinaryOperations)
     };
     for (const BinaryCase& c : cases)
         expect_same(c.op(c.a, c.b), c.want, c.name);
+}
+
+// The operations as the exact model states them, one rounding to extended
+// after each product, sum and quotient, in the order and grouping given.
+
+long double mul_r(long double x, long double y)
+{
+    return round_extended(exact_mul(exact_of(x), exact_of(y)));
+}
+
+long double add_r(long double x, long double y)
+{
+    return round_extended(exact_add(exact_of(x), exact_of(y)));
+}
+
+long double sub_r(long double x, long double y)
+{
+    return round_extended(exact_sub(exact_of(x), exact_of(y)));
+}
+
+long double div_r(long double x, long double y)
+{
+    return round_quotient(exact_of(x), exact_of(y));
+}
+
+// The extended root of the double nearest to x.
+long double root_of_double_r(long double x)
+{
+    return round_root(exact_of(round_double(exact_of(x))));
+}
+
+long double norm_r(Complex a)
+{
+    return add_r(mul_r(a.re, a.re), mul_r(a.im, a.im));
+}
+
+Complex model_mul(Complex a, Complex b)
+{
+    return {sub_r(mul_r(a.re, b.re), mul_r(a.im, b.im)),
+            add_r(mul_r(a.re, b.im), mul_r(a.im, b.re))};
+}
+
+Complex model_square(Complex a)
+{
+    return {sub_r(mul_r(a.re, a.re), mul_r(a.im, a.im)), mul_r(mul_r(2, a.re), a.im)};
+}
+
+Complex model_div(Complex a, Complex b)
+{
+    long double d = norm_r(b);
+    return {div_r(add_r(mul_r(a.re, b.re), mul_r(a.im, b.im)), d),
+            div_r(sub_r(mul_r(a.im, b.re), mul_r(a.re, b.im)), d)};
+}
+
+Complex model_recip(Complex a)
+{
+    long double d = norm_r(a);
+    return {div_r(a.re, d), div_r(-a.im, d)};
+}
+
+long double model_abs(Complex a)
+{
+    return root_of_double_r(norm_r(a));
+}
+
+Complex model_larger(Complex a, Complex b)
+{
+    return exact_compare(exact_of(norm_r(a)), exact_of(norm_r(b))) > 0 ? a : b;
+}
+
+Complex model_product(const Complex *c, int n)
+{
+    Complex acc = {1, 0};
+    for (int i = 0; i < n; i++)
+        acc = {sub_r(mul_r(acc.re, c[i].re), mul_r(acc.im, c[i].im)),
+               add_r(mul_r(acc.re, c[i].im), mul_r(acc.im, c[i].re))};
+    return acc;
+}
+
+Complex model_sum(const Complex *c, int n)
+{
+    Complex acc = {0, 0};
+    for (int i = 0; i < n; i++)
+        acc = {add_r(acc.re, c[i].re), add_r(acc.im, c[i].im)};
+    return acc;
+}
+
+// The three values the product and the sum take, made from two.
+struct Three {
+    Complex c[3];
+};
+
+Three three_of(Complex a, Complex b)
+{
+    return {{a, b, {b.im, a.re}}};
+}
+
+struct ModelCase {
+    const char *name;
+    Complex (*program)(Complex, Complex);
+    Complex (*model)(Complex, Complex);
+    // b made from a by taking its real part one unit in the last place
+    // towards zero: squared moduli closer than a double can tell apart.
+    bool close_pair = false;
+};
+
+void PrintTo(const ModelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ModelCase model_cases[] = {
+    {"add", complex_add,
+     [](Complex a, Complex b) {
+         return Complex{add_r(a.re, b.re), add_r(a.im, b.im)};
+     }},
+    {"sub", complex_sub,
+     [](Complex a, Complex b) {
+         return Complex{sub_r(a.re, b.re), sub_r(a.im, b.im)};
+     }},
+    {"mul", complex_mul, model_mul},
+    {"div", complex_div, model_div},
+    {"square", [](Complex a, Complex) { return complex_square(a); },
+     [](Complex a, Complex) { return model_square(a); }},
+    {"recip", [](Complex a, Complex) { return complex_recip(a); },
+     [](Complex a, Complex) { return model_recip(a); }},
+    {"abs",
+     [](Complex a, Complex) {
+         return Complex{complex_abs(a), 0};
+     },
+     [](Complex a, Complex) {
+         return Complex{model_abs(a), 0};
+     }},
+    {"scale", [](Complex a, Complex b) { return complex_scale(b.re, a); },
+     [](Complex a, Complex b) {
+         return Complex{mul_r(b.re, a.re), mul_r(b.re, a.im)};
+     }},
+    {"add_real", [](Complex a, Complex b) { return complex_add_real(b.im, a); },
+     [](Complex a, Complex b) {
+         return Complex{add_r(b.im, a.re), a.im};
+     }},
+    {"larger", complex_larger, model_larger},
+    {"larger of close moduli", complex_larger, model_larger, true},
+    {"product of three", [](Complex a, Complex b) { return complex_product(3, three_of(a, b).c); },
+     [](Complex a, Complex b) { return model_product(three_of(a, b).c, 3); }},
+    {"sum of three", [](Complex a, Complex b) { return complex_sum(3, three_of(a, b).c); },
+     [](Complex a, Complex b) { return model_sum(three_of(a, b).c, 3); }},
+};
+
+// A value with all 64 significand bits random, so that products and sums
+// of such values are inexact, and a modest exponent, so that nothing
+// overflows or leaves the normal range.
+long double random_real(std::mt19937_64 &gen)
+{
+    uint64_t sig = gen() | (uint64_t{1} << 63);
+    int exponent = static_cast<int>(gen() % 17) - 8;
+    long double v = ldexpl(static_cast<long double>(sig), exponent - 63);
+    return (gen() & 1) != 0 ? -v : v;
+}
+
+class ComplexModel : public testing::TestWithParam<ModelCase>
+{
+};
+
+// Every grouping and every rounding of the operation, against the exact
+// model on operands whose products are inexact.
+TEST_P(ComplexModel, AgreesBitForBit)
+{
+    const ModelCase &c = GetParam();
+    std::mt19937_64 gen(97531);
+    int wrong = 0;
+    for (int k = 0; k < 2000 && wrong < 5; k++) {
+        Complex a = {random_real(gen), random_real(gen)};
+        Complex b = {random_real(gen), random_real(gen)};
+        if (c.close_pair)
+            b = {nextafterl(a.re, 0.0L), a.im};
+        Complex got = c.program(a, b);
+        Complex want = c.model(a, b);
+        if (!same(got, want)) {
+            ADD_FAILURE() << c.name << " of (" << show(a) << ") and (" << show(b)
+                          << "): " << show(got) << " instead of " << show(want);
+            wrong++;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ComplexModel, testing::ValuesIn(model_cases),
+                         [](const testing::TestParamInfo<ModelCase> &row) {
+                             return test_name_of(row.param.name);
+                         });
+
+TEST(ComplexArithmetic, LargerComparesTheExtendedSquares)
+{
+    // |1 + 2^-60|^2 = 1 + 2^-59 in extended, 1 as a double.
+    Complex a = {1 + ldexpl(1, -60), 0};
+    Complex b = {1, 0};
+    expect_same(complex_larger(a, b), a, "the larger first");
+    expect_same(complex_larger(b, a), a, "the larger second");
+    expect_same(model_larger(a, b), a, "the model");
 }
 
 TEST(ComplexArithmetic, UnaryAndRealOperations)
