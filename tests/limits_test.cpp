@@ -185,6 +185,12 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
                degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", limited);
     expect_run(std::to_string(largest) + "\n" + repeat("1\n", largest + 1), std::nullopt, "",
                degree_prompt() + no_memory, 1, std::nullopt, limited);
+    // Room for 8001 coefficients (250 KiB), but neither for their texts held
+    // for the listing (some 800 KiB) nor for the search's copies: the listing
+    // forms its texts as it writes them, and the search stops.
+    Coefficients c = zeros_on_top(7999, {{"1", "1"}, {"-1-i", "-1-i"}});
+    expect_run("8000\n" + c.lines, std::nullopt, echo_text(8000, listing_of(c.texts)) + status_line,
+               degree_prompt() + coefficient_prompts(8000) + no_memory, 1, file_of(c.texts), limited);
 #endif
 }
 

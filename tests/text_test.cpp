@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -450,6 +453,80 @@ TEST(PolyList, RowsLongerThanTheRowBuffer)
         for (size_t k = 0; k < count; k++)
             want += (k > 0 && k % 2047 == 0 ? "\n" : "") + item;
         EXPECT_EQ(listed(coef, 32767), want) << count << " items";
+    }
+}
+
+// Every write(2) that body makes to an unbuffered standard output, in a
+// child, each kept apart: a packet socket keeps the writes' boundaries.
+std::vector<std::string> writes_of(const std::function<void()>& body)
+{
+    int sv[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv), 0);
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(sv[0]);
+        dup2(sv[1], STDOUT_FILENO);
+        setvbuf(stdout, nullptr, _IONBF, 0);
+        body();
+        _exit(0);
+    }
+    close(sv[1]);
+    std::vector<std::string> writes;
+    char packet[65536];
+    ssize_t n;
+    while ((n = recv(sv[0], packet, sizeof packet, 0)) > 0)
+        writes.emplace_back(packet, static_cast<size_t>(n));
+    close(sv[0]);
+    waitpid(pid, nullptr, 0);
+    return writes;
+}
+
+// The rows of a listing: each starts at the line feed that opens it.
+std::vector<std::string> rows_of(const std::string& listing)
+{
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start < listing.size()) {
+        size_t end = listing.find('\n', start + 1);
+        end = end == std::string::npos ? listing.size() : end;
+        rows.push_back(listing.substr(start, end - start));
+        start = end;
+    }
+    return rows;
+}
+
+// Each row of the listing is one write, whether the listing forms its texts
+// as it goes or lists the texts held from the file's writing; both give
+// the same bytes.
+TEST(PolyList, EachRowOneWriteAlsoFromHeldTexts)
+{
+    const Complex t14 = {2.5L, 3.25L};
+    const std::vector<std::vector<Complex>> polys = {
+        {{1, 0}, {-3, 2}, {2.5L, 0}},
+        std::vector<Complex>(9, t14),
+        {text_77, {1, 0}, text_76, {0, -1}},
+        std::vector<Complex>(1000, {-1.0L / 3, 0.125L}),
+    };
+    for (const std::vector<Complex>& highest_first : polys) {
+        std::vector<Complex> coef(highest_first.rbegin(), highest_first.rend());
+        Polynomial p = {static_cast<int16_t>(coef.size() - 1), coef.data()};
+        std::string want = listed(highest_first, 78);
+        std::vector<std::string> rows = rows_of(want);
+        EXPECT_EQ(writes_of([&] { poly_list(p, 78, 4); }), rows) << coef.size();
+        EXPECT_EQ(writes_of([&] {
+                      HeldListing held;
+                      if (!listing_hold(held, p.degree + 1, 78))
+                          return;
+                      for (int16_t i = p.degree; i >= 0; i--) {
+                          char t[complex_text_size];
+                          listing_add(held, t, complex_format(p.coef[i], t, 4));
+                      }
+                      listing_write(held);
+                      listing_release(held);
+                  }),
+                  rows)
+            << coef.size();
     }
 }
 

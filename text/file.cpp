@@ -6,7 +6,7 @@
 #include "text/block.hpp"
 #include "text/format.hpp"
 
-int16_t poly_save(const char* name, Polynomial poly, int16_t precision)
+int16_t poly_save(const char* name, Polynomial poly, int16_t precision, HeldListing* listing)
 {
     OutFile file;
     if (!outfile_open(file, name))
@@ -18,6 +18,8 @@ int16_t poly_save(const char* name, Polynomial poly, int16_t precision)
         int16_t n = complex_format(poly.coef[i], t, precision);
         block_append(block, t, static_cast<size_t>(n));
         block_append(block, " ", 1);
+        if (listing != nullptr)
+            listing_add(*listing, t, n);
     }
     block_write(block);
     return outfile_close(file) ? 1 : 0;

@@ -3,8 +3,11 @@
 #include <cstdint>
 
 #include "poly/poly.hpp"
+#include "text/listing.hpp"
 
 // The coefficient texts, highest power first, each followed by one space.
 // 1 when written, 0 when the file cannot be created or a write fails; an
-// earlier regular file is then left as it was.
-int16_t poly_save(const char* name, Polynomial poly, int16_t precision);
+// earlier regular file is then left as it was. Each text also goes to the
+// held listing when one is given and the file could be created.
+int16_t poly_save(const char* name, Polynomial poly, int16_t precision,
+                  HeldListing* listing = nullptr);
