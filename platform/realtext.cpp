@@ -134,7 +134,8 @@ bool short_decimal(const char* text, std::size_t length, Real& v)
     }
     if (places > exact_places)
         return false;
-    v = real_from_int(m) / ten_to.p[places];
+    // A whole number is exact as it stands; the division by 1 is left out.
+    v = places == 0 ? real_from_int(m) : real_from_int(m) / ten_to.p[places];
     if (negative)
         v = -v;
     return true;
