@@ -31,8 +31,6 @@ const std::string hundred_and_five_ones(105, '1');
 const long double hundred_ones_value =
     1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111.0L;
 
-// ---- helpers of the reader
-
 struct FindCase {
     const char* name;
     char ch;
@@ -171,8 +169,6 @@ TEST(ParseRealFraction, Table)
     }
 }
 
-// ---- the reader
-
 struct ParseCase {
     const char* name;
     std::string text;
@@ -255,8 +251,6 @@ TEST(ComplexParseDeathTest, ZeroDenominatorIsTheFloatingPointStop)
     for (const StopCase& c : cases)
         EXPECT_EXIT(complex_parse(c.text), ::testing::ExitedWithCode(1), c.message) << c.name;
 }
-
-// ---- the writer
 
 struct FormatCase {
     const char* name;
@@ -387,8 +381,6 @@ TEST(ComplexFormat, RoundTripThroughTheReader)
         }
     }
 }
-
-// ---- the listing
 
 std::string listed(std::vector<Complex> highest_first, int16_t width)
 {
@@ -559,8 +551,6 @@ TEST(PolyList, WholeLinesThroughReaderAndWriter)
         EXPECT_EQ(listed(coef, 78), r.want) << r.name;
     }
 }
-
-// ---- the file
 
 struct SaveCase {
     const char* name;
