@@ -113,40 +113,116 @@ TEST(FormatElapsed, EveryHundredthOfADay)
     }
 }
 
+// A reading written as hours, minutes, seconds and hundredths.
+struct Clock {
+    uint8_t h, m, s, c;
+};
+
 struct Readings {
     const char* name;
-    uint8_t h1, m1, s1, c1, h2, m2, s2, c2;
+    Clock from, to;
     long double seconds;
     const char* text;
 };
+
+long double elapsed_of(const Readings& r)
+{
+    return elapsed_seconds(r.from.h, r.from.m, r.from.s, r.from.c, r.to.h, r.to.m, r.to.s, r.to.c);
+}
+
+TimeOfDay time_of_day(Clock t)
+{
+    return {.minutes = t.m, .hours = t.h, .hundredths = t.c, .seconds = t.s};
+}
 
 TEST(ElapsedSeconds, Table)
 {
     // Each expected value is the whole seconds plus the hundredths divided
     // by 100, the one rounding the difference may have.
     const Readings rows[] = {
-        {"equal readings", 10, 0, 0, 0, 10, 0, 0, 0, 0.0L, ""},
-        {"one hundredth", 10, 0, 0, 0, 10, 0, 0, 1, 1.0L / 100.0L, "0,01 s"},
-        {"hundredths only", 10, 0, 0, 20, 10, 0, 0, 75, 55.0L / 100.0L, "0,55 s"},
-        {"seconds and hundredths", 9, 30, 10, 0, 9, 30, 13, 5, 3.0L + 5.0L / 100.0L, "3,05 s"},
-        {"across a minute", 9, 30, 50, 10, 9, 31, 2, 44, 12.0L + 34.0L / 100.0L, "12,34 s"},
-        {"minute and a half", 9, 0, 0, 0, 9, 1, 15, 50, 75.5L, "1 min 15,50 s"},
-        {"two minutes", 9, 58, 30, 0, 10, 0, 30, 0, 120.0L, "2 min "},
-        {"two minutes and a half second", 0, 0, 0, 0, 0, 2, 0, 50, 120.5L, "2 min 0,50 s"},
-        {"one hour", 1, 0, 0, 0, 2, 0, 0, 0, 3600.0L, "1 h "},
-        {"hour and seconds", 1, 0, 0, 0, 2, 0, 5, 0, 3605.0L, "1 h 5,00 s"},
-        {"every part", 0, 0, 0, 0, 1, 2, 5, 7, 3725.0L + 7.0L / 100.0L, "1 h 2 min 5,07 s"},
-        {"whole day less a hundredth", 0, 0, 0, 0, 23, 59, 59, 99, 86399.0L + 99.0L / 100.0L,
-         "23 h 59 min 59,99 s"},
-        {"hundredths borrow from the second", 10, 0, 0, 50, 10, 0, 1, 20, 1.0L - 30.0L / 100.0L,
-         "0,70 s"},
-        {"one and a hundredth", 10, 0, 0, 0, 10, 0, 1, 1, 1.0L + 1.0L / 100.0L, "1,01 s"},
-        {"ten hours", 8, 0, 0, 0, 18, 0, 0, 1, 36000.0L + 1.0L / 100.0L, "10 h 0,01 s"},
-        {"fields differ without carry", 10, 59, 59, 99, 11, 0, 0, 0, 1.0L + -99.0L / 100.0L,
-         "0,01 s"},
+        {.name = "equal readings",
+         .from = {10, 0, 0, 0},
+         .to = {10, 0, 0, 0},
+         .seconds = 0.0L,
+         .text = ""},
+        {.name = "one hundredth",
+         .from = {10, 0, 0, 0},
+         .to = {10, 0, 0, 1},
+         .seconds = 1.0L / 100.0L,
+         .text = "0,01 s"},
+        {.name = "hundredths only",
+         .from = {10, 0, 0, 20},
+         .to = {10, 0, 0, 75},
+         .seconds = 55.0L / 100.0L,
+         .text = "0,55 s"},
+        {.name = "seconds and hundredths",
+         .from = {9, 30, 10, 0},
+         .to = {9, 30, 13, 5},
+         .seconds = 3.0L + 5.0L / 100.0L,
+         .text = "3,05 s"},
+        {.name = "across a minute",
+         .from = {9, 30, 50, 10},
+         .to = {9, 31, 2, 44},
+         .seconds = 12.0L + 34.0L / 100.0L,
+         .text = "12,34 s"},
+        {.name = "minute and a half",
+         .from = {9, 0, 0, 0},
+         .to = {9, 1, 15, 50},
+         .seconds = 75.5L,
+         .text = "1 min 15,50 s"},
+        {.name = "two minutes",
+         .from = {9, 58, 30, 0},
+         .to = {10, 0, 30, 0},
+         .seconds = 120.0L,
+         .text = "2 min "},
+        {.name = "two minutes and a half second",
+         .from = {0, 0, 0, 0},
+         .to = {0, 2, 0, 50},
+         .seconds = 120.5L,
+         .text = "2 min 0,50 s"},
+        {.name = "one hour",
+         .from = {1, 0, 0, 0},
+         .to = {2, 0, 0, 0},
+         .seconds = 3600.0L,
+         .text = "1 h "},
+        {.name = "hour and seconds",
+         .from = {1, 0, 0, 0},
+         .to = {2, 0, 5, 0},
+         .seconds = 3605.0L,
+         .text = "1 h 5,00 s"},
+        {.name = "every part",
+         .from = {0, 0, 0, 0},
+         .to = {1, 2, 5, 7},
+         .seconds = 3725.0L + 7.0L / 100.0L,
+         .text = "1 h 2 min 5,07 s"},
+        {.name = "whole day less a hundredth",
+         .from = {0, 0, 0, 0},
+         .to = {23, 59, 59, 99},
+         .seconds = 86399.0L + 99.0L / 100.0L,
+         .text = "23 h 59 min 59,99 s"},
+        {.name = "hundredths borrow from the second",
+         .from = {10, 0, 0, 50},
+         .to = {10, 0, 1, 20},
+         .seconds = 1.0L - 30.0L / 100.0L,
+         .text = "0,70 s"},
+        {.name = "one and a hundredth",
+         .from = {10, 0, 0, 0},
+         .to = {10, 0, 1, 1},
+         .seconds = 1.0L + 1.0L / 100.0L,
+         .text = "1,01 s"},
+        {.name = "ten hours",
+         .from = {8, 0, 0, 0},
+         .to = {18, 0, 0, 1},
+         .seconds = 36000.0L + 1.0L / 100.0L,
+         .text = "10 h 0,01 s"},
+        {.name = "fields differ without carry",
+         .from = {10, 59, 59, 99},
+         .to = {11, 0, 0, 0},
+         .seconds = 1.0L + -99.0L / 100.0L,
+         .text = "0,01 s"},
     };
     for (const Readings& r : rows) {
-        long double x = elapsed_seconds(r.h1, r.m1, r.s1, r.c1, r.h2, r.m2, r.s2, r.c2);
+        long double x = elapsed_of(r);
         EXPECT_EQ(x, r.seconds) << r.name;
         EXPECT_EQ(text_of(x), r.text) << r.name;
     }
@@ -158,20 +234,32 @@ TEST(ElapsedSeconds, Table)
 TEST(ElapsedSeconds, AcrossMidnight)
 {
     const Readings rows[] = {
-        {"last hundredth of the day", 23, 59, 59, 99, 0, 0, 0, 0,
-         (-86399.0L - 99.0L / 100.0L) + 86400.0L, "0,01 s"},
-        {"quarter past", 23, 30, 0, 0, 0, 45, 10, 25, 4510.25L, "1 h 15 min 10,25 s"},
-        {"just before midnight to just after", 23, 59, 58, 50, 0, 0, 1, 0, 2.5L, "2,50 s"},
-        {"almost a whole day", 0, 0, 0, 1, 0, 0, 0, 0, (-1.0L / 100.0L) + 86400.0L,
-         "23 h 59 min 59,99 s"},
+        {.name = "last hundredth of the day",
+         .from = {23, 59, 59, 99},
+         .to = {0, 0, 0, 0},
+         .seconds = (-86399.0L - 99.0L / 100.0L) + 86400.0L,
+         .text = "0,01 s"},
+        {.name = "quarter past",
+         .from = {23, 30, 0, 0},
+         .to = {0, 45, 10, 25},
+         .seconds = 4510.25L,
+         .text = "1 h 15 min 10,25 s"},
+        {.name = "just before midnight to just after",
+         .from = {23, 59, 58, 50},
+         .to = {0, 0, 1, 0},
+         .seconds = 2.5L,
+         .text = "2,50 s"},
+        {.name = "almost a whole day",
+         .from = {0, 0, 0, 1},
+         .to = {0, 0, 0, 0},
+         .seconds = (-1.0L / 100.0L) + 86400.0L,
+         .text = "23 h 59 min 59,99 s"},
     };
     for (const Readings& r : rows) {
-        long double raw = elapsed_seconds(r.h1, r.m1, r.s1, r.c1, r.h2, r.m2, r.s2, r.c2);
+        long double raw = elapsed_of(r);
         EXPECT_LT(raw, 0.0L) << r.name;
         EXPECT_EQ(raw + 86400.0L, r.seconds) << r.name;
-        TimeOfDay t1 = {r.m1, r.h1, r.c1, r.s1};
-        TimeOfDay t2 = {r.m2, r.h2, r.c2, r.s2};
-        long double x = search_duration(t1, t2);
+        long double x = search_duration(time_of_day(r.from), time_of_day(r.to));
         EXPECT_EQ(x, r.seconds) << r.name;
         EXPECT_EQ(text_of(x), r.text) << r.name;
     }
@@ -180,8 +268,8 @@ TEST(ElapsedSeconds, AcrossMidnight)
 TEST(ElapsedSeconds, SearchDurationOfOneDay)
 {
     // Within the day the duration is the plain difference.
-    TimeOfDay t1 = {0, 10, 50, 0};
-    TimeOfDay t2 = {0, 10, 20, 1};
+    TimeOfDay t1 = time_of_day({10, 0, 0, 50});
+    TimeOfDay t2 = time_of_day({10, 0, 1, 20});
     EXPECT_EQ(search_duration(t1, t2), 1.0L - 30.0L / 100.0L);
     EXPECT_EQ(search_duration(t1, t1), 0.0L);
 }
