@@ -265,9 +265,8 @@ TEST(ElapsedSeconds, AcrossMidnight)
     }
 }
 
-TEST(ElapsedSeconds, SearchDurationOfOneDay)
+TEST(ElapsedSeconds, SearchDurationWithinTheDayIsThePlainDifference)
 {
-    // Within the day the duration is the plain difference.
     TimeOfDay t1 = time_of_day({10, 0, 0, 50});
     TimeOfDay t2 = time_of_day({10, 0, 1, 20});
     EXPECT_EQ(search_duration(t1, t2), 1.0L - 30.0L / 100.0L);
