@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -31,12 +32,9 @@ TEST(PolyStorage, AllocGivesDegreePlusOneElements)
         poly_alloc(p);
         ASSERT_NE(p.coef, nullptr);
         EXPECT_EQ(p.degree, degree);
-        // Writing every element must stay inside the storage (checked by the
-        // sanitizer build).
-        for (int32_t i = 0; i <= degree; i++)
-            p.coef[i] = {static_cast<long double>(i), 0};
-        EXPECT_EQ(p.coef[degree].re, degree);
+        EXPECT_GE(malloc_usable_size(p.coef), (degree + 1u) * sizeof(Complex)) << degree;
         poly_free(p);
+        EXPECT_EQ(p.coef, nullptr);
     }
 }
 
