@@ -251,14 +251,21 @@ TEST(ComplexArithmetic, LargerComparesTheExtendedSquares)
 
 TEST(ComplexArithmetic, UnaryAndRealOperations)
 {
-    expect_same(complex_neg({0, 1}), {-0.0L, -1}, "neg turns zero into negative zero");
-    expect_same(complex_neg({-2, 0.5L}), {2, -0.5L}, "neg");
-    expect_same(complex_recip({0, 2}), {0, -0.5L}, "recip of 2i");
-    expect_same(complex_recip({0, -4}), {0, 0.25L}, "recip of -4i");
-    expect_same(complex_square({1, 1}), {0, 2}, "square of 1+i");
-    expect_same(complex_square({3, -2}), {5, -12}, "square of 3-2i");
-    expect_same(complex_scale(2, {1, -3}), {2, -6}, "scale");
-    expect_same(complex_add_real(1, {2, 5}), {3, 5}, "add_real touches re only");
+    const struct {
+        const char* name;
+        Complex got, want;
+    } cases[] = {
+        {"neg turns zero into negative zero", complex_neg({0, 1}), {-0.0L, -1}},
+        {"neg", complex_neg({-2, 0.5L}), {2, -0.5L}},
+        {"recip of 2i", complex_recip({0, 2}), {0, -0.5L}},
+        {"recip of -4i", complex_recip({0, -4}), {0, 0.25L}},
+        {"square of 1+i", complex_square({1, 1}), {0, 2}},
+        {"square of 3-2i", complex_square({3, -2}), {5, -12}},
+        {"scale", complex_scale(2, {1, -3}), {2, -6}},
+        {"add_real touches re only", complex_add_real(1, {2, 5}), {3, 5}},
+    };
+    for (const auto& c : cases)
+        expect_same(c.got, c.want, c.name);
 }
 
 TEST(ComplexArithmetic, RecipChangesSignBeforeDividing)
@@ -305,28 +312,44 @@ TEST(ComplexArithmetic, SumAddsLeftToRight)
 
 TEST(ComplexAbs, Values)
 {
-    EXPECT_EQ(complex_abs({3, 4}), 5.0L);
-    EXPECT_EQ(complex_abs({0, 0}), 0.0L);
-    EXPECT_EQ(complex_abs({-6, 8}), 10.0L);
-    // 1e-340 is an extended value but rounds to double zero.
-    EXPECT_EQ(complex_abs({1e-170L, 0}), 0.0L);
-    // |1 + 2^-60|^2 = 1 + 2^-59 in extended, 1 as a double: the modulus is
-    // taken of the double, not of the extended sum.
-    EXPECT_EQ(complex_abs({1 + ldexpl(1, -60), 0}), 1.0L);
-    // Subnormal doubles still give their exact root: 2^-1074 -> 2^-537.
-    EXPECT_EQ(complex_abs({ldexpl(1, -537), 0}), ldexpl(1, -537));
+    const struct {
+        const char* name;
+        Complex z;
+        long double want;
+    } cases[] = {
+        {"3-4-5", {3, 4}, 5},
+        {"zero", {0, 0}, 0},
+        {"negative real part", {-6, 8}, 10},
+        {"1e-340 is an extended value but rounds to double zero", {1e-170L, 0}, 0},
+        // |1 + 2^-60|^2 = 1 + 2^-59 in extended, 1 as a double.
+        {"the modulus is of the double, not of the extended sum", {1 + ldexpl(1, -60), 0}, 1},
+        {"a subnormal double keeps its exact root: 2^-1074 to 2^-537", {ldexpl(1, -537), 0},
+         ldexpl(1, -537)},
+    };
+    for (const auto& c : cases)
+        expect_same(complex_abs(c.z), c.want, c.name);
 }
 
-TEST(ComplexStops, AbsOverflowsAtTheDoubleRounding)
+TEST(ComplexStops, FloatingPointStops)
 {
-    long double x = opaque(1e200L);
-    expect_fp_stop([&] { complex_abs({x, 0}); }, "Overflow");
-}
-
-TEST(ComplexStops, RecipOfZeroIsDomain)
-{
-    long double zero = opaque(0.0L);
-    expect_fp_stop([&] { complex_recip({zero, zero}); }, "Domain");
+    const struct {
+        const char* name;
+        void (*body)();
+        const char* kind;
+    } cases[] = {
+        {"abs overflows at the double rounding", [] { complex_abs({opaque(1e200L), 0}); },
+         "Overflow"},
+        {"recip of zero is 0/0", [] { complex_recip({opaque(0.0L), opaque(0.0L)}); }, "Domain"},
+        // d = 1e-4000 is not zero, but 1e2000 / 1e-4000 overflows.
+        {"division is not scaled",
+         [] { complex_div({opaque(1e4000L), 0}, {opaque(1e-2000L), 0}); }, "Overflow"},
+        {"sqrt overflows when the square does not fit a double",
+         [] { complex_sqrt({opaque(1e200L), 1}); }, "Overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_fp_stop(c.body, c.kind);
+    }
 }
 
 TEST(ComplexStops, DivisionByZeroMessageWritesHeldOutput)
@@ -348,28 +371,21 @@ TEST(ComplexStops, DivisionByZeroMessageWritesHeldOutput)
 
 TEST(ComplexStops, DivisionByZeroWhateverTheDividend)
 {
-    long double zero = opaque(0.0L);
-    for (Complex a : {Complex{0, 0}, Complex{1, 0}, Complex{-3, 1e300L}}) {
-        ChildResult r = run_in_child([&] { complex_div(a, {zero, -zero}); });
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, division_message);
+    const struct {
+        const char* name;
+        Complex a, b;
+    } cases[] = {
+        {"zero by zero", {0, 0}, {0, -0.0L}},
+        {"one by zero", {1, 0}, {0, -0.0L}},
+        {"large by zero", {-3, 1e300L}, {0, -0.0L}},
+        {"a divisor whose square underflows to zero", {1, 0}, {1e-2500L, 1e-2500L}},
+    };
+    for (const auto& c : cases) {
+        Complex b = {opaque(c.b.re), opaque(c.b.im)};
+        ChildResult r = run_in_child([&] { complex_div(c.a, b); });
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, division_message) << c.name;
     }
-}
-
-TEST(ComplexStops, DivisorWhoseSquareUnderflowsIsDivisionByZero)
-{
-    long double tiny = opaque(1e-2500L);
-    ChildResult r = run_in_child([&] { complex_div({1, 0}, {tiny, tiny}); });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, division_message);
-}
-
-TEST(ComplexStops, DivisionIsNotScaled)
-{
-    // d = 1e-4000 is not zero, but 1e2000 / 1e-4000 overflows.
-    long double big = opaque(1e4000L);
-    long double small = opaque(1e-2000L);
-    expect_fp_stop([&] { complex_div({big, 0}, {small, 0}); }, "Overflow");
 }
 
 struct SqrtCase {
@@ -419,12 +435,6 @@ TEST(ComplexSqrt, GeneralBranchRoundsEveryOperandToDouble)
             im = -im;
         expect_same(complex_sqrt(z), {re, im}, "general branch");
     }
-}
-
-TEST(ComplexStops, SqrtOverflowsWhenTheSquareDoesNotFitADouble)
-{
-    long double x = opaque(1e200L);
-    expect_fp_stop([&] { complex_sqrt({x, 1}); }, "Overflow");
 }
 
 TEST(RoundToDouble, RoundsToNearestAndTrapsOnOverflow)
