@@ -84,11 +84,17 @@ fuzz: fuzz-build
 	done; echo "fuzz: $$passed passed, 0 failed"
 
 # Speed: a build of its own, so the suite never needs the benchmark library.
+# The software type's benchmark, in a build of its own too, is started by the
+# native one for the ratio of their Laguerre passes.
 bench:
-	@sh tools/setup.sh libbenchmark-dev
-	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF
+	@sh tools/setup.sh libbenchmark-dev libmpfr-dev
+	cmake -S . -B $(BUILD)-bench-soft -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF -DRAIZ_SOFT_REAL=ON
+	cmake --build $(BUILD)-bench-soft -j $(JOBS)
+	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF \
+	    -DRAIZ_SOFT_BENCH=$(CURDIR)/$(BUILD)-bench-soft/tests/bench/raiz_bench
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
+	    $(BUILD)-bench-soft
