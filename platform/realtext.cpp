@@ -86,7 +86,7 @@ constexpr PowersOfTen ten_to = powers_of_ten();
 // Below 2^63, with at most 10 decimals, |x| * 10^d fits 128 bits and is
 // rounded in integers; the texts are then at most 31 characters, and a
 // width up to fixed_width_max keeps them within the local buffer.
-constexpr Real fixed_from_bits_below = real_bits(0x8000000000000000, 0x3FFF + 63);
+constexpr int fixed_biased_below = 0x3FFF + 63;
 constexpr int fixed_decimals_max = 10;
 constexpr int fixed_width_max = 32;
 
@@ -141,19 +141,30 @@ bool short_decimal(const char* text, std::size_t length, Real& v)
     return true;
 }
 
-// |x| * 10^d rounded to nearest, ties to even, for |x| below 2^63: the
-// significand times 10^d, shifted right by the exponent.
-Wide scaled_digits(Real x, int d)
-{
+// The bits of an extended value: the significand with its explicit integer
+// bit, and the sign (bit 15) with the exponent biased by 16383.
+struct RealBits {
     std::uint64_t significand;
     std::uint16_t sign_exponent;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&x) + sizeof significand,
-                sizeof sign_exponent);
-    int biased = sign_exponent & 0x7FFF;
+};
+
+RealBits bits_of(Real x)
+{
+    RealBits b;
+    std::memcpy(&b.significand, &x, sizeof b.significand);
+    std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&x) + sizeof b.significand,
+                sizeof b.sign_exponent);
+    return b;
+}
+
+// |x| * 10^d rounded to nearest, ties to even, for |x| below 2^63: the
+// significand times 10^d, shifted right by the exponent.
+Wide scaled_digits(RealBits x, int d)
+{
+    int biased = x.sign_exponent & 0x7FFF;
     // x = significand * 2^-shift; below 2^63 the shift is at least 1.
     int shift = 0x3FFF + 63 - (biased == 0 ? 1 : biased);
-    Wide p = static_cast<Wide>(significand) * ten_to_int[d];
+    Wide p = static_cast<Wide>(x.significand) * ten_to_int[d];
     // p is below 2^98: from a shift of 128 on, the value is under 2^-30.
     if (shift >= 128)
         return 0;
@@ -181,7 +192,7 @@ int put_digits(char* text, int len, std::uint64_t v, int at_least)
 // "%*.*Lf" for |x| below 2^63, at most 10 decimals and a width up to 32:
 // spaces to the width, a "-" for any negative sign, the whole digits and
 // the decimals after a point. Formed in place when the room holds it all.
-int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
+int short_fixed(char* out, std::size_t room, int width, int decimals, RealBits x)
 {
     Wide n = scaled_digits(x, decimals);
     std::uint64_t whole;
@@ -198,7 +209,7 @@ int short_fixed(char* out, std::size_t room, int width, int decimals, Real x)
     bool in_place = room > fixed_width_max;
     char* text = in_place ? out : local;
     int len = 0;
-    if (real_signbit(x))
+    if (x.sign_exponent & 0x8000)
         text[len++] = '-';
     len = put_digits(text, len, whole, 1);
     if (decimals > 0) {
@@ -242,9 +253,12 @@ Real real_from_decimal(const char* text, std::size_t length)
 
 int real_fixed(char* out, std::size_t room, int width, int decimals, Real x)
 {
-    if (real_fabs(x) < fixed_from_bits_below && decimals >= 0 &&
+    // Below 2^63 the biased exponent is below 16383 + 63; infinities and
+    // NaNs have the largest.
+    RealBits bits = bits_of(x);
+    if ((bits.sign_exponent & 0x7FFF) < fixed_biased_below && decimals >= 0 &&
         decimals <= fixed_decimals_max && width <= fixed_width_max)
-        return short_fixed(out, room, width, decimals, x);
+        return short_fixed(out, room, width, decimals, bits);
     return held_print(library_fixed, out, room, width, decimals, x);
 }
 
