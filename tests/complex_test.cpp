@@ -113,6 +113,27 @@ long double model_abs(Complex a)
     return root_of_double_r(norm_r(a));
 }
 
+// The general branch's half-sum: the sum rounded to a double, its absolute
+// value halved in extended, rounded to a double again, and its root.
+long double half_root_r(long double sum)
+{
+    long double d = fabsl(round_double(exact_of(sum)));
+    return root_of_double_r(div_r(d, 2));
+}
+
+Complex model_sqrt(Complex z)
+{
+    long double y = z.im;
+    if (exact_compare(exact_of(fabsl(round_double(exact_of(y)))), exact_of(1e-10L)) <= 0)
+        y = 0;
+    if (y == 0)
+        return z.re < 0 ? Complex{0, root_of_double_r(-z.re)} : Complex{root_of_double_r(z.re), 0};
+    long double m = root_of_double_r(norm_r(z));
+    long double re = half_root_r(add_r(z.re, m));
+    long double im = half_root_r(add_r(-z.re, m));
+    return {re, mul_r(im, y < 0 ? -1 : 1)};
+}
+
 Complex model_larger(Complex a, Complex b)
 {
     return exact_compare(exact_of(norm_r(a)), exact_of(norm_r(b))) > 0 ? a : b;
@@ -189,6 +210,10 @@ const ModelCase model_cases[] = {
      [](Complex a, Complex b) {
          return Complex{add_r(b.im, a.re), a.im};
      }},
+    {"sqrt", [](Complex a, Complex) { return complex_sqrt(a); },
+     [](Complex a, Complex) { return model_sqrt(a); }},
+    {"sqrt of a nearly real value", [](Complex a, Complex b) { return complex_sqrt({a.re, b.im * 1e-12L}); },
+     [](Complex a, Complex b) { return model_sqrt({a.re, mul_r(b.im, 1e-12L)}); }},
     {"larger", complex_larger, model_larger},
     {"larger of close moduli", complex_larger, model_larger, true},
     {"product of three", [](Complex a, Complex b) { return complex_product(3, three_of(a, b).c); },
