@@ -16,7 +16,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
 FUZZ_SEED ?=
-FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz
+FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz realtext_fuzz
 TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev
 ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64 tmux
 # Where long double is not the x87 format the program is built with the
@@ -67,7 +67,7 @@ package:
 	cd $(PACKAGE_BUILD) && cpack
 
 fuzz-build:
-	@sh tools/setup.sh clang libclang-rt-dev
+	@sh tools/setup.sh clang libclang-rt-dev libmpfr-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DRAIZ_FUZZ=ON -DRAIZ_TESTS=OFF \
 	    -DRAIZ_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

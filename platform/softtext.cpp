@@ -15,7 +15,8 @@ constexpr mpfr_exp_t format_emin = -16444;
 constexpr int unit_offset = 16383 + 63;
 
 // Exact: 64 bits fit the precision, and MPFR's default exponent range holds
-// every value of the format.
+// every value of the format. A pseudo-denormal (exponent 0, integer bit set,
+// which no operation gives) is read as the x87 reads it.
 void to_mpfr(mpfr_t v, SoftReal x)
 {
     int e = soft_exp(x);
@@ -45,17 +46,18 @@ SoftReal from_mpfr(const mpfr_t v)
 }
 
 // Infinities and NaNs as the C library writes them, upper case for the
-// exponent notation.
+// exponent notation. The encodings the x87 rejects are NaNs to it.
 int special_text(char* out, std::size_t room, int width, SoftReal x, bool upper)
 {
-    const char* name = soft_is_nan(x) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+    bool infinity = soft_exp(x) == soft_exp_max && x.sig == soft_int_bit;
+    const char* name = infinity ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
     return snprintf(out, room, "%*s%s", width > 3 ? width - 3 : 0, soft_negative(x) ? "-" : "",
                     name);
 }
 
 int print(char* out, std::size_t room, int width, int decimals, SoftReal x, bool upper)
 {
-    if (soft_exp(x) == soft_exp_max)
+    if (soft_is_special(x))
         return special_text(out, room, width, x, upper);
     MPFR_DECL_INIT(v, significand_bits);
     to_mpfr(v, x);

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "platform/fpenv.hpp"
 #include "platform/softtext.hpp"
 #include "support/x87_compare.hpp"
 
@@ -27,32 +28,47 @@ struct Form {
 constexpr Form fixed_forms[] = {{0, 0}, {0, 1}, {0, 4}, {0, 10}, {23, 15}};
 constexpr Form exponent_forms[] = {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {7, 2}};
 
+// The C library's text, with the traps held as the program holds them: it
+// computes on the value, and on a NaN that would trap.
+std::string library_text(const char* format, const Form& f, long double n, int& length)
+{
+    char text[6000];
+    FpHeld saved;
+    fp_hold(&saved);
+    length = snprintf(text, sizeof text, format, f.width, f.decimals, n);
+    fp_restore(&saved);
+    return text;
+}
+
 void expect_same_texts(SoftReal x)
 {
     long double n = native_of(x);
-    char want[6000];
     char got[6000];
+    int want_length = 0;
     for (const Form& f : fixed_forms) {
-        int wn = snprintf(want, sizeof want, "%*.*Lf", f.width, f.decimals, n);
-        int gn = soft_fixed(got, sizeof got, f.width, f.decimals, x);
-        ASSERT_STREQ(got, want) << show_bits(x) << " fixed " << f.width << "." << f.decimals;
-        ASSERT_EQ(gn, wn) << show_bits(x);
+        std::string want = library_text("%*.*Lf", f, n, want_length);
+        int got_length = soft_fixed(got, sizeof got, f.width, f.decimals, x);
+        ASSERT_EQ(got, want) << show_bits(x) << " fixed " << f.width << "." << f.decimals;
+        ASSERT_EQ(got_length, want_length) << show_bits(x);
     }
     for (const Form& f : exponent_forms) {
-        int wn = snprintf(want, sizeof want, "%*.*LE", f.width, f.decimals, n);
-        int gn = soft_exponent(got, sizeof got, f.width, f.decimals, x);
-        ASSERT_STREQ(got, want) << show_bits(x) << " exponent " << f.width << "." << f.decimals;
-        ASSERT_EQ(gn, wn) << show_bits(x);
+        std::string want = library_text("%*.*LE", f, n, want_length);
+        int got_length = soft_exponent(got, sizeof got, f.width, f.decimals, x);
+        ASSERT_EQ(got, want) << show_bits(x) << " exponent " << f.width << "." << f.decimals;
+        ASSERT_EQ(got_length, want_length) << show_bits(x);
     }
 }
 
 void expect_same_value(const std::string& text)
 {
+    FpHeld saved;
+    fp_hold(&saved);
     long double want = strtold(text.c_str(), nullptr);
+    fp_restore(&saved);
     SoftReal got = soft_from_decimal(text.c_str());
-    ASSERT_EQ(std::memcmp(&got.sig, &want, 8), 0) << text << " gives " << show_bits(got);
-    ASSERT_EQ(std::memcmp(&got.se, reinterpret_cast<const char*>(&want) + 8, 2), 0)
-        << text << " gives " << show_bits(got);
+    SoftReal expected = soft_of(want);
+    ASSERT_TRUE(got.sig == expected.sig && got.se == expected.se)
+        << text << " gives " << show_bits(got) << " instead of " << show_bits(expected);
 }
 
 // Canonical encodings only: the integer bit is set exactly when the exponent
@@ -110,6 +126,10 @@ TEST(SoftText, EdgesWriteAsTheCLibrary)
         {0x8000000000000000, 0xFFFF},
         {0xC000000000000000, 0xFFFF},
         {0xC000000000000001, 0x7FFF},
+        // Encodings the x87 rejects, written as NaNs: an unnormal and a
+        // pseudo-infinity.
+        {0x4000000000000000, 0xBFFF},
+        {0, 0x7FFF},
     };
     for (SoftReal x : edges)
         expect_same_texts(x);

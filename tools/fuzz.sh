@@ -17,6 +17,7 @@ parse) limits="-max_len=100" ;;  # a coefficient line holds at most 100 characte
 format) limits="-max_len=128" ;;
 run) limits="-max_len=1024 -timeout=20" ;;
 softreal) limits="-max_len=21" ;;  # a mode byte and two 80-bit operands
+realtext) limits="-max_len=102" ;;  # a mode byte, a sign byte and a coefficient line
 *) limits="" ;;
 esac
 
