@@ -52,8 +52,8 @@ struct LimitCase {
     int degree;
     Coefficients coef;
     std::string after_echo; // standard output after the listing, time text left empty
-    std::string after_prompts;
-    int status;
+    std::string after_prompts = "";
+    int status = 0;
 };
 
 // Degree 32767 with every coefficient zero but the two lowest: nothing is
@@ -71,16 +71,22 @@ struct LimitCase {
 std::vector<LimitCase> largest_degree_cases()
 {
     return {
-        {"root_at_the_start", largest, zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}}),
-         status_line + "\r" + root_at_start("0.00E+00"), "", 0},
-        {"accepted_by_the_reversed_test", largest,
-         zeros_on_top(largest - 1, {{"1", "1"}, {"-1", "-1"}}),
-         status_line + "\r" +
-             report_text("1.000000000000000", "1.000000000000000", "1.00E+00", "0.00E+00",
-                         "Laguerre"),
-         "", 0},
-        {"dense_overflows_at_the_start", largest, ones(largest + 1), status_line,
-         "Floating point error: Overflow.\n", 1},
+        {.name = "root_at_the_start",
+         .degree = largest,
+         .coef = zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}}),
+         .after_echo = status_line + "\r" + root_at_start("0.00E+00")},
+        {.name = "accepted_by_the_reversed_test",
+         .degree = largest,
+         .coef = zeros_on_top(largest - 1, {{"1", "1"}, {"-1", "-1"}}),
+         .after_echo = status_line + "\r" +
+                       report_text("1.000000000000000", "1.000000000000000", "1.00E+00",
+                                   "0.00E+00", "Laguerre")},
+        {.name = "dense_overflows_at_the_start",
+         .degree = largest,
+         .coef = ones(largest + 1),
+         .after_echo = status_line,
+         .after_prompts = "Floating point error: Overflow.\n",
+         .status = 1},
     };
 }
 
@@ -133,8 +139,12 @@ TEST(HundredCharacterLines, ReadListedAndSaved)
         ASSERT_EQ(line.size(), 100u) << line;
         ASSERT_LE(text.size(), 99u) << text;
     }
-    expect_limit_case({"hundred_character_lines", 400, coef, status_line,
-                       "Floating point error: Overflow.\n", 1});
+    expect_limit_case({.name = "hundred_character_lines",
+                       .degree = 400,
+                       .coef = coef,
+                       .after_echo = status_line,
+                       .after_prompts = "Floating point error: Overflow.\n",
+                       .status = 1});
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
