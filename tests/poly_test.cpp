@@ -148,41 +148,37 @@ Complex literal_horner(const std::vector<Complex>& a, int n, Complex z)
     return b;
 }
 
+struct DivideCase {
+    const char* name;
+    std::vector<Complex> coef; // from z^0 up
+    Complex z;
+    std::vector<Complex> quotient; // from z^0 up
+    Complex remainder;
+};
+
 TEST(PolyEval, SyntheticDivision)
 {
-    // x^2 - 3x + 2 at 1: remainder 0, quotient x - 2.
-    std::vector<Complex> a = {{2, 0}, {-3, 0}, {1, 0}};
-    std::vector<Complex> q(3, sentinel);
-    Polynomial quotient = {99, q.data()};
-    Complex rem = sentinel;
-    poly_divide(over(a, 2), {1, 0}, quotient, rem);
-    EXPECT_EQ(quotient.degree, 1);
-    expect_same(q[0], Complex{-2, 0}, "q[0]");
-    expect_same(q[1], Complex{1, 0}, "q[1]");
-    expect_same(q[2], sentinel, "q[2]");
-    expect_same(rem, Complex{0, 0}, "rem");
-
-    // x^2 + 1 at i: b1 = 1, b0 = i, value exactly 0.
-    std::vector<Complex> b = {{1, 0}, {0, 0}, {1, 0}};
-    poly_divide(over(b, 2), {0, 1}, quotient, rem);
-    expect_same(q[1], Complex{1, 0}, "q[1]");
-    expect_same(q[0], Complex{0, 1}, "q[0]");
-    EXPECT_EQ(rem.re, 0);
-    EXPECT_EQ(rem.im, 0);
-
-    // Degree 1: quotient degree 0 with b0 = a1; value z*a1 + a0.
-    std::vector<Complex> c = {{5, -1}, {2, 3}};
-    poly_divide(over(c, 1), {1, 1}, quotient, rem);
-    EXPECT_EQ(quotient.degree, 0);
-    expect_same(q[0], Complex{2, 3}, "q[0]");
-    expect_same(rem, Complex{4, 4}, "rem");
-
-    // Degree 0: quotient degree -1, nothing written, value a0.
-    std::fill(q.begin(), q.end(), sentinel);
-    poly_divide(over(c, 0), {7, 7}, quotient, rem);
-    EXPECT_EQ(quotient.degree, -1);
-    expect_same(q[0], sentinel, "q[0]");
-    expect_same(rem, c[0], "rem");
+    const DivideCase cases[] = {
+        {"x^2 - 3x + 2 at 1: x - 2, remainder 0", {{2, 0}, {-3, 0}, {1, 0}}, {1, 0},
+         {{-2, 0}, {1, 0}}, {0, 0}},
+        {"x^2 + 1 at i: x + i, remainder exactly 0", {{1, 0}, {0, 0}, {1, 0}}, {0, 1},
+         {{0, 1}, {1, 0}}, {0, 0}},
+        {"degree 1: the quotient is a1, the value z*a1 + a0", {{5, -1}, {2, 3}}, {1, 1},
+         {{2, 3}}, {4, 4}},
+        {"degree 0: no quotient, the value a0", {{5, -1}}, {7, 7}, {}, {5, -1}},
+    };
+    for (const DivideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Complex> a = c.coef;
+        std::vector<Complex> q(4, sentinel);
+        Polynomial quotient = {99, q.data()};
+        Complex rem = sentinel;
+        poly_divide(over(a, static_cast<int16_t>(a.size() - 1)), c.z, quotient, rem);
+        EXPECT_EQ(quotient.degree, static_cast<int16_t>(a.size()) - 2);
+        for (size_t k = 0; k < q.size(); k++)
+            expect_same(q[k], k < c.quotient.size() ? c.quotient[k] : sentinel, "quotient element");
+        expect_same(rem, c.remainder, "remainder");
+    }
 }
 
 TEST(PolyEval, Values)
@@ -229,12 +225,8 @@ TEST(PolyDerivative, Table)
     for (const DerivativeCase& c : cases) {
         std::vector<Complex> a = c.a;
         Polynomial p = over(a, static_cast<int16_t>(a.size() - 1));
-        Complex d1 = poly_eval_d1(p, c.z);
-        Complex d2 = poly_eval_d2(p, c.z);
-        EXPECT_EQ(d1.re, c.d1.re) << c.name;
-        EXPECT_EQ(d1.im, c.d1.im) << c.name;
-        EXPECT_EQ(d2.re, c.d2.re) << c.name;
-        EXPECT_EQ(d2.im, c.d2.im) << c.name;
+        expect_same(poly_eval_d1(p, c.z), c.d1, std::string(c.name) + ": p'");
+        expect_same(poly_eval_d2(p, c.z), c.d2, std::string(c.name) + ": p''");
         for (size_t i = 0; i < a.size(); i++)
             expect_same(a[i], c.a[i], "a[i]");
     }
