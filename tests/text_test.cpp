@@ -259,6 +259,16 @@ struct FormatCase {
     const char* want;
 };
 
+// The text and the length the writer gives back; no text passes 99 characters.
+void expect_format(const FormatCase& c)
+{
+    char out[complex_text_size];
+    int16_t n = complex_format(c.z, out, c.precision);
+    EXPECT_STREQ(out, c.want) << c.name;
+    EXPECT_EQ(n, static_cast<int16_t>(strlen(c.want))) << c.name;
+    EXPECT_LE(n, 99) << c.name;
+}
+
 TEST(ComplexFormat, Table)
 {
     const FormatCase cases[] = {
@@ -295,12 +305,8 @@ TEST(ComplexFormat, Table)
         {"precision above 10 writes 10", {third, 0.0L}, 12, "0.3333333333"},
         {"negative precision writes none", {third, 0.0L}, -1, "0"},
     };
-    for (const FormatCase& c : cases) {
-        char out[complex_text_size];
-        int16_t n = complex_format(c.z, out, c.precision);
-        EXPECT_STREQ(out, c.want) << c.name;
-        EXPECT_EQ(n, static_cast<int16_t>(strlen(c.want))) << c.name;
-    }
+    for (const FormatCase& c : cases)
+        expect_format(c);
 }
 
 // From 10^36 up a part is written with an exponent, whole or not.
@@ -331,13 +337,8 @@ TEST(ComplexFormat, ExponentFromTenToThe36)
         {"exponent with the largest precision", {-1e99L, -1e99L}, 32767,
          "-1.0000000000E+99-1.0000000000E+99i"},
     };
-    for (const FormatCase& c : cases) {
-        char out[complex_text_size];
-        int16_t n = complex_format(c.z, out, c.precision);
-        EXPECT_STREQ(out, c.want) << c.name;
-        EXPECT_EQ(n, static_cast<int16_t>(strlen(c.want))) << c.name;
-        EXPECT_LE(n, 99) << c.name;
-    }
+    for (const FormatCase& c : cases)
+        expect_format(c);
 }
 
 // The rounding to a double for the whole test stops from about 1.8e308,
