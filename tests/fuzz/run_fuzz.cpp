@@ -470,13 +470,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
     run.out = read_back(out_fd);
     run.err = read_back(err_fd);
-    FILE* f = fopen(file.c_str(), "rb");
-    run.has_file = f != nullptr;
-    if (f != nullptr) {
-        int fd = fileno(f);
-        run.file = read_back(fd);
-        fclose(f);
-    }
+    run.has_file = file_exists(file);
+    if (run.has_file)
+        run.file = read_file(file);
     check_run(d, run, in);
     return 0;
 }
