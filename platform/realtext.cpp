@@ -148,7 +148,7 @@ struct RealBits {
     std::uint16_t sign_exponent;
 };
 
-RealBits bits_of(Real x)
+RealBits bits_of(const Real& x)
 {
     RealBits b;
     std::memcpy(&b.significand, &x, sizeof b.significand);
@@ -251,7 +251,7 @@ Real real_from_decimal(const char* text, std::size_t length)
     return v;
 }
 
-int real_fixed(char* out, std::size_t room, int width, int decimals, Real x)
+int real_fixed(char* out, std::size_t room, int width, int decimals, const Real& x)
 {
     // Below 2^63 the biased exponent is below 16383 + 63; infinities and
     // NaNs have the largest.

@@ -19,6 +19,6 @@ Real real_from_decimal(const char* text, std::size_t length);
 // x in fixed notation with the given decimals, right-aligned to at least
 // width characters, into out (room bytes, the zero included), as printf's
 // "%*.*Lf" writes it. Returns the length the whole text has, as snprintf.
-int real_fixed(char* out, std::size_t room, int width, int decimals, Real x);
+int real_fixed(char* out, std::size_t room, int width, int decimals, const Real& x);
 // The same in exponent notation, as printf's "%*.*LE" writes it.
 int real_exponent(char* out, std::size_t room, int width, int decimals, Real x);

@@ -41,7 +41,7 @@ void append_text(char* text, int& len, const char* s)
 
 // Writes r: with an exponent from 10^36 up, without decimals when whole,
 // otherwise with the precision's decimals.
-void append_part(char* text, int& len, Real r, int16_t precision)
+void append_part(char* text, int& len, const Real& r, int16_t precision)
 {
     bool whole = is_whole(r);
     bool huge = real_fabs(r) >= exponent_from;
