@@ -25,8 +25,6 @@ SoftReal pattern(std::uint16_t se, std::uint64_t sig)
     return {sig, se};
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-
 struct HardCase {
     const char* name;
     SoftReal a;
@@ -110,26 +108,6 @@ const HardCase hard_cases[] = {
     {"pseudo-NaN", pattern(0xFFFF, 0x4000000000000001), pattern(0, 0)},
 };
 
-// Each row is a test of its own, named by its description.
-void PrintTo(const HardCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class SoftRealHardCase : public testing::TestWithParam<HardCase> {};
-
-TEST_P(SoftRealHardCase, AgreesWithTheX87)
-{
-    const HardCase& c = GetParam();
-    EXPECT_EQ(x87_mismatches(c.a, c.b), "");
-    EXPECT_EQ(x87_mismatches(c.b, c.a), "") << "swapped";
-    EXPECT_EQ(x87_mismatches(soft_neg(c.a), c.b), "") << "first negated";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Edges, SoftRealHardCase, testing::ValuesIn(hard_cases),
-    [](const testing::TestParamInfo<HardCase>& row) { return test_name_of(row.param.name); });
-
 // Operands built from a seed: random patterns of every kind, and pairs near
 // enough in exponent, or near enough to the range's ends, that rounding,
 // cancellation and underflow happen often.
@@ -168,7 +146,10 @@ struct Draw {
 
     SoftReal any_pattern()
     {
-        return pattern(static_cast<std::uint16_t>(u64()), u64());
+        // One draw after the other: the order of a call's arguments is the
+        // compiler's, and the stream must be the same on every machine.
+        std::uint16_t se = static_cast<std::uint16_t>(u64());
+        return pattern(se, u64());
     }
 
     // The second operand depends on the first: near its exponent, or
@@ -193,13 +174,37 @@ struct Draw {
     }
 };
 
+// Pairs drawn for each run of the random comparisons.
+constexpr int random_pairs = 40000;
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// Each row is a test of its own, named by its description.
+void PrintTo(const HardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SoftRealHardCase : public testing::TestWithParam<HardCase> {};
+
+TEST_P(SoftRealHardCase, AgreesWithTheX87)
+{
+    const HardCase& c = GetParam();
+    EXPECT_EQ(x87_mismatches(c.a, c.b), "");
+    EXPECT_EQ(x87_mismatches(c.b, c.a), "") << "swapped";
+    EXPECT_EQ(x87_mismatches(soft_neg(c.a), c.b), "") << "first negated";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SoftRealHardCase, testing::ValuesIn(hard_cases),
+    [](const testing::TestParamInfo<HardCase>& row) { return test_name_of(row.param.name); });
+
 TEST(SoftReal, RandomOperandsAgreeWithTheX87)
 {
     Draw draw;
-    constexpr int pairs = 40000;
     int failures = 0;
     // Each pair goes through every operation: some 400000 in all.
-    for (int i = 0; i < pairs && failures < 20; i++) {
+    for (int i = 0; i < random_pairs && failures < 20; i++) {
         SoftReal a, b;
         draw.pair(a, b);
         std::string found = x87_mismatches(a, b);
@@ -211,6 +216,28 @@ TEST(SoftReal, RandomOperandsAgreeWithTheX87)
 }
 
 #endif
+
+// The results of the two tables above, bits and flags, as one digest. On
+// x86-64 those tests hold each of them to the x87, and this digest was taken
+// there; on a machine without an x87 the same digest says the same bits.
+TEST(SoftReal, ResultsAreTheSameOnEveryMachine)
+{
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const HardCase& c : hard_cases) {
+        h = soft_digest(h, c.a, c.b);
+        h = soft_digest(h, c.b, c.a);
+        h = soft_digest(h, soft_neg(c.a), c.b);
+    }
+    Draw draw;
+    for (int i = 0; i < random_pairs; i++) {
+        SoftReal a, b;
+        draw.pair(a, b);
+        h = soft_digest(h, a, b);
+    }
+    char text[24];
+    snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    EXPECT_EQ(std::string(text), "b228f02c2230960d");
+}
 
 TEST(SoftReal, ConversionFromIntegersIsExact)
 {

@@ -1,6 +1,68 @@
 #include "support/x87_compare.hpp"
 
+#include <cfenv>
 #include <cstdio>
+
+namespace {
+
+// What one operation gave: its bits (a truth value as 0 or 1) and its flags.
+struct Outcome {
+    SoftReal value;
+    unsigned flags;
+};
+
+Outcome truth(bool b, unsigned flags)
+{
+    return {{b, 0}, flags};
+}
+
+enum class Op { add, sub, mul, div, sqrt, floor, to_double, eq, lt, le };
+
+constexpr Op all_ops[] = {Op::add,   Op::sub,       Op::mul, Op::div, Op::sqrt,
+                          Op::floor, Op::to_double, Op::eq,  Op::lt,  Op::le};
+
+Outcome in_software(Op op, SoftReal a, SoftReal b)
+{
+    unsigned flags = 0;
+    SoftReal r{};
+    bool t = false;
+    switch (op) {
+    case Op::add: r = soft_add(a, b, flags); break;
+    case Op::sub: r = soft_sub(a, b, flags); break;
+    case Op::mul: r = soft_mul(a, b, flags); break;
+    case Op::div: r = soft_div(a, b, flags); break;
+    case Op::sqrt: r = soft_sqrt(a, flags); break;
+    case Op::floor: r = soft_floor(a, flags); break;
+    case Op::to_double: r = soft_round_to_double(a, flags); break;
+    case Op::eq: t = soft_eq(a, b, flags); return truth(t, flags);
+    case Op::lt: t = soft_lt(a, b, flags); return truth(t, flags);
+    case Op::le: t = soft_le(a, b, flags); return truth(t, flags);
+    }
+    return {r, flags};
+}
+
+// The flags in an order of their own: <cfenv>'s values differ by machine.
+unsigned portable_flags(unsigned flags)
+{
+    const unsigned order[] = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT};
+    unsigned bits = 0;
+    for (unsigned i = 0; i < 5; i++)
+        if (flags & order[i])
+            bits |= 1u << i;
+    return bits;
+}
+
+// FNV-1a, a byte at a time.
+std::uint64_t fold(std::uint64_t h, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; i++) {
+        h ^= (value >> (8 * i)) & 0xFF;
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+} // namespace
 
 std::string show_bits(SoftReal x)
 {
@@ -9,22 +71,25 @@ std::string show_bits(SoftReal x)
     return text;
 }
 
+std::uint64_t soft_digest(std::uint64_t h, SoftReal a, SoftReal b)
+{
+    for (Op op : all_ops) {
+        Outcome o = in_software(op, a, b);
+        h = fold(h, o.value.sig, 8);
+        h = fold(h, o.value.se, 2);
+        h = fold(h, portable_flags(o.flags), 1);
+    }
+    return h;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <cfenv>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr unsigned all_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
-
-// What one operation gave: its bits (a truth value as 0 or 1) and its flags.
-struct Outcome {
-    SoftReal value;
-    unsigned flags;
-};
 
 bool same(const Outcome& a, const Outcome& b)
 {
@@ -37,16 +102,6 @@ std::string show(const Outcome& o)
     snprintf(text, sizeof text, " flags %02x", o.flags);
     return show_bits(o.value) + text;
 }
-
-Outcome truth(bool b, unsigned flags)
-{
-    return {{b, 0}, flags};
-}
-
-enum class Op { add, sub, mul, div, sqrt, floor, to_double, eq, lt, le };
-
-constexpr Op all_ops[] = {Op::add,   Op::sub,       Op::mul, Op::div, Op::sqrt,
-                          Op::floor, Op::to_double, Op::eq,  Op::lt,  Op::le};
 
 const char* op_name(Op op)
 {
@@ -89,26 +144,6 @@ Outcome on_x87(Op op, SoftReal a, SoftReal b)
     return {soft_of(r), flags};
 }
 
-Outcome in_software(Op op, SoftReal a, SoftReal b)
-{
-    unsigned flags = 0;
-    SoftReal r{};
-    bool t = false;
-    switch (op) {
-    case Op::add: r = soft_add(a, b, flags); break;
-    case Op::sub: r = soft_sub(a, b, flags); break;
-    case Op::mul: r = soft_mul(a, b, flags); break;
-    case Op::div: r = soft_div(a, b, flags); break;
-    case Op::sqrt: r = soft_sqrt(a, flags); break;
-    case Op::floor: r = soft_floor(a, flags); break;
-    case Op::to_double: r = soft_round_to_double(a, flags); break;
-    case Op::eq: t = soft_eq(a, b, flags); return truth(t, flags);
-    case Op::lt: t = soft_lt(a, b, flags); return truth(t, flags);
-    case Op::le: t = soft_le(a, b, flags); return truth(t, flags);
-    }
-    return {r, flags};
-}
-
 } // namespace
 
 SoftReal soft_of(long double v)
@@ -137,8 +172,8 @@ std::string x87_mismatches(SoftReal a, SoftReal b)
         Outcome hw = on_x87(op, a, b);
         Outcome sw = in_software(op, a, b);
         if (!same(hw, sw))
-            found += show_bits(a) + " " + op_name(op) + " " + show_bits(b) + ": x87 " + show(hw) + ", soft " +
-                     show(sw) + "\n";
+            found += show_bits(a) + " " + op_name(op) + " " + show_bits(b) + ": x87 " + show(hw) +
+                     ", soft " + show(sw) + "\n";
     }
     // The flags raised here must not fire once the traps are back.
     feclearexcept(FE_ALL_EXCEPT);
