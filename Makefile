@@ -91,7 +91,8 @@ bench:
 	cmake -S . -B $(BUILD)-bench-soft -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF -DRAIZ_SOFT_REAL=ON
 	cmake --build $(BUILD)-bench-soft -j $(JOBS)
 	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF \
-	    -DRAIZ_SOFT_BENCH=$(CURDIR)/$(BUILD)-bench-soft/tests/bench/raiz_bench
+	    -DRAIZ_SOFT_BENCH=$(CURDIR)/$(BUILD)-bench-soft/tests/bench/raiz_bench \
+	    -DRAIZ_SOFT_PROGRAM=$(CURDIR)/$(BUILD)-bench-soft/raiz
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./$(BUILD)-bench/tests/bench/raiz_bench
 

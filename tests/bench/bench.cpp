@@ -450,6 +450,9 @@ int main(int argc, char** argv)
     met = report_soft_ratio(reporter, RAIZ_SOFT_BENCH) && met;
 #endif
     bool whole = report_whole_runs(RAIZ_BINARY);
+#if defined(RAIZ_SOFT_PROGRAM)
+    whole = report_soft_whole_runs(RAIZ_SOFT_PROGRAM) && whole;
+#endif
     benchmark::Shutdown();
     return met && whole ? 0 : 1;
 }

@@ -248,6 +248,29 @@ Measured measure(const char* binary, const std::string& dir, const Case& c)
 
 } // namespace
 
+// The software type's program must end a run at the largest degree within
+// this, whatever the ratio to the floor.
+constexpr double soft_run_limit_s = 2.0;
+
+bool report_soft_whole_runs(const char* binary)
+{
+    std::string dir = make_temp_dir("raiz-bench-soft");
+    printf("\nWhole runs of the software type's program (its own build), fastest of 40:\n");
+    bool all = true;
+    for (const Case& c : cases()) {
+        if (!c.largest)
+            continue;
+        Measured m = measure(binary, dir, c);
+        bool fast = m.program < soft_run_limit_s;
+        printf("  %-46s %8.2f ms  < %.0f s %s%s\n", c.name.c_str(), m.program * 1e3,
+               soft_run_limit_s, fast ? "met" : "MISSED",
+               m.ended_well ? "" : ", exit status: MISSED");
+        all = all && fast && m.ended_well;
+    }
+    remove_tree(dir);
+    return all;
+}
+
 bool report_whole_runs(const char* binary)
 {
     std::string dir = make_temp_dir("raiz-bench");

@@ -6,3 +6,7 @@
 // than expected, a ratio passes its limit or a degree-32767 run's peak is not
 // under 16 MiB.
 bool report_whole_runs(const char* binary);
+
+// The degree-32767 runs with the software type's program: false when one
+// takes 2 s or more or ends otherwise than expected.
+bool report_soft_whole_runs(const char* binary);
