@@ -10,6 +10,7 @@
 
 #include "platform/fpenv.hpp"
 #include "platform/realtext.hpp"
+#include "support/same.hpp"
 #include "support/x87_compare.hpp"
 
 namespace {
@@ -238,12 +239,6 @@ Real library_value(const std::string& text)
     return from_native(v);
 }
 
-bool same_bits(Real a, Real b)
-{
-    Bits x = bits_of(a), y = bits_of(b);
-    return x.sig == y.sig && x.se == y.se;
-}
-
 // Decimals of 1 to 21 significant digits and 0 to 30 places, with leading
 // zeros or without, each sign: on both sides of the limits of the exact
 // division (19 digits, 27 places) the bits are strtold's. Digits standing
@@ -270,7 +265,7 @@ TEST(RealFromDecimal, ShortDecimalsGiveTheLibrarysBits)
             text += "." + digits.substr(digits.size() - static_cast<size_t>(places));
         text = signs[round % 3] + text;
         std::string followed = text + std::string(static_cast<size_t>(round % 4), '7');
-        ASSERT_TRUE(same_bits(real_from_decimal(followed.c_str(), text.size()), library_value(text)))
+        ASSERT_TRUE(same(real_from_decimal(followed.c_str(), text.size()), library_value(text)))
             << text;
     }
 }

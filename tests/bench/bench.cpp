@@ -39,6 +39,7 @@
 #include "poly/eval.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
+#include "support/same.hpp"
 
 namespace {
 
@@ -177,17 +178,6 @@ void bm_laguerre_pass(benchmark::State& state)
 void bm_muller_pass(benchmark::State& state)
 {
     time_passes(state, muller_passes, muller_call);
-}
-
-// Bit for bit: the ten bytes of the format, the same in either build.
-bool same(Real a, Real b)
-{
-    return memcmp(&a, &b, 10) == 0;
-}
-
-bool same(Complex a, Complex b)
-{
-    return same(a.re, b.re) && same(a.im, b.im);
 }
 
 // The reference must compute what poly_eval computes, and Muller's calls

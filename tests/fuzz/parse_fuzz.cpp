@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check.hpp"
+#include "support/same.hpp"
 #include "text/parse.hpp"
 
 namespace {
@@ -104,15 +105,10 @@ Piece model_piece(const std::string& piece)
     return {{q, a.exact && b.exact, Zero::unsure}, imaginary, stop};
 }
 
-bool same_bits(long double a, long double b)
-{
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-
 void check_part(const char* what, long double got, const ModelReal& want, const char* text)
 {
     if (want.exact) {
-        FUZZ_CHECK(same_bits(got, want.value), "%s of \"%s\": %.21Lg, model %.21Lg", what, text,
+        FUZZ_CHECK(same(got, want.value), "%s of \"%s\": %.21Lg, model %.21Lg", what, text,
                    got, want.value);
         return;
     }

@@ -7,16 +7,6 @@
 
 #include "platform/fpenv.hpp"
 
-bool same(long double a, long double b)
-{
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-
-bool same(Complex a, Complex b)
-{
-    return same(a.re, b.re) && same(a.im, b.im);
-}
-
 std::string show(long double x)
 {
     // Formatting may raise flags of its own; keep them away from the traps.

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "complex/complex.hpp"
-
-// Bit for bit: equal values and equal signs, so -0 and +0 differ.
-bool same(long double a, long double b);
-bool same(Complex a, Complex b);
+#include "support/same.hpp"
 
 // Enough digits to tell any two extended values apart.
 std::string show(long double x);
