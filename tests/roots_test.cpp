@@ -833,7 +833,8 @@ Coefs three_real()
 }
 const Coefs three_real_roots = {{1, 0}, {2, 0}, {3, 0}};
 
-std::vector<Case> laguerre_whole_searches()
+// The searches both methods end with a root, from the driver's settings.
+std::vector<Case> converging_searches()
 {
     return {
         {.name = "degree 1, complex coefficients",
@@ -870,71 +871,35 @@ std::vector<Case> laguerre_whole_searches()
          .coef = degree_6(),
          .tol = fine_tol,
          .result = 1},
-        // Every early exit is a success, so a failure has made all 51 steps.
-        {.name = "badly scaled degree 8 fails",
-         .coef = badly_scaled(),
-         .exit = Exit::at_end,
-         .steps = 51,
-         .result = 0},
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(WholeSearches, LaguerreSolve, testing::ValuesIn(laguerre_whole_searches()), row_name);
+std::vector<Case> laguerre_whole_searches()
+{
+    std::vector<Case> cases = converging_searches();
+    // Every early exit is a success, so a failure has made all 51 steps.
+    cases.push_back({.name = "badly scaled degree 8 fails",
+                     .coef = badly_scaled(),
+                     .exit = Exit::at_end,
+                     .steps = 51,
+                     .result = 0});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeSearches, LaguerreSolve, testing::ValuesIn(laguerre_whole_searches()),
+                         row_name);
 
 std::vector<Case> muller_whole_searches()
 {
-    return {
-        {.name = "degree 1, complex coefficients",
-         .coef = linear(),
-         .spacing = muller_spacing,
-         .exit = Exit::at_p,
-         .result = 1,
-         .roots = linear_root,
-         .within = 1e-4},
-        {.name = "quadratic with complex roots",
-         .coef = complex_pair(),
-         .spacing = muller_spacing,
-         .result = 1,
-         .roots = complex_pair_roots,
-         .within = 1e-4},
-        {.name = "quadratic with complex roots, fine",
-         .coef = complex_pair(),
-         .start = {-1.001L, 2.001L},
-         .tol = fine_tol,
-         .spacing = muller_spacing,
-         .result = 1,
-         .roots = complex_pair_roots,
-         .within = 1e-9},
-        // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
-        {.name = "double root",
-         .coef = double_root(),
-         .spacing = muller_spacing,
-         .result = 1,
-         .roots = double_root_roots,
-         .within = 4e-3},
-        {.name = "three real roots",
-         .coef = three_real(),
-         .spacing = muller_spacing,
-         .result = 1,
-         .roots = three_real_roots,
-         .within = 1e-4},
-        {.name = "degree 6, complex coefficients",
-         .coef = degree_6(),
-         .spacing = muller_spacing,
-         .result = 1},
-        {.name = "degree 6, complex coefficients, fine",
-         .coef = degree_6(),
-         .tol = fine_tol,
-         .spacing = muller_spacing,
-         .result = 1},
-        {.name = "badly scaled degree 8 succeeds",
-         .coef = badly_scaled(),
-         .spacing = muller_spacing,
-         .result = 1},
-    };
+    std::vector<Case> cases = converging_searches();
+    cases.push_back({.name = "badly scaled degree 8 succeeds", .coef = badly_scaled(), .result = 1});
+    for (Case& c : cases)
+        c.spacing = muller_spacing;
+    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(WholeSearches, MullerSolve, testing::ValuesIn(muller_whole_searches()), row_name);
+INSTANTIATE_TEST_SUITE_P(WholeSearches, MullerSolve, testing::ValuesIn(muller_whole_searches()),
+                         row_name);
 
 // The whole cascade on the badly scaled polynomial: Laguerre's coarse call
 // fails, Muller's succeeds and is refined, and the point and both residuals
