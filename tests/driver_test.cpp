@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -111,21 +110,35 @@ struct TrimRow {
     std::vector<Complex> after;
 };
 
+// Written so in every build of the arithmetic: small whole parts, and the
+// two values that are not.
+Complex whole(int re, int im)
+{
+    return {real_from_int(re), real_from_int(im)};
+}
+
+constexpr Real tiny = real_bits(1, 0x0000); // the smallest subnormal, not zero
+
 TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
 {
-    const long double tiny = 1e-4940L; // subnormal, but not zero
+    const Real negative_zero = -real_zero;
     const TrimRow rows[] = {
-        {"none to remove", {{2, 0}, {-3, 0}, {1, 0}}, {{2, 0}, {-3, 0}, {1, 0}}},
-        {"one zero root", {{0, 0}, {-1, 0}, {1, 0}}, {{-1, 0}, {1, 0}}},
-        {"two zero roots", {{0, 0}, {0, 0}, {-1, 0}, {1, 0}}, {{-1, 0}, {1, 0}}},
-        {"negative zeros count", {{-0.0L, -0.0L}, {0, -0.0L}, {5, 1}}, {{5, 1}}},
-        {"a zero above a nonzero stays", {{0, 0}, {3, 0}, {0, 0}, {1, 0}}, {{3, 0}, {0, 0}, {1, 0}}},
-        {"imaginary part alone is nonzero", {{0, 2}, {1, 0}}, {{0, 2}, {1, 0}}},
-        {"subnormal is nonzero", {{0, tiny}, {1, 0}}, {{0, tiny}, {1, 0}}},
-        {"leading coefficient alone", {{0, 0}, {0, 0}, {7, 0}}, {{7, 0}}},
-        {"all zero keeps the leading one", {{0, 0}, {0, 0}, {0, 0}}, {{0, 0}}},
-        {"degree zero", {{0, 0}}, {{0, 0}}},
-        {"zero leading coefficient stays", {{0, 0}, {1, 0}, {0, 0}}, {{1, 0}, {0, 0}}},
+        {"none to remove", {whole(2, 0), whole(-3, 0), whole(1, 0)},
+         {whole(2, 0), whole(-3, 0), whole(1, 0)}},
+        {"one zero root", {whole(0, 0), whole(-1, 0), whole(1, 0)}, {whole(-1, 0), whole(1, 0)}},
+        {"two zero roots", {whole(0, 0), whole(0, 0), whole(-1, 0), whole(1, 0)},
+         {whole(-1, 0), whole(1, 0)}},
+        {"negative zeros count",
+         {{negative_zero, negative_zero}, {real_zero, negative_zero}, whole(5, 1)}, {whole(5, 1)}},
+        {"a zero above a nonzero stays", {whole(0, 0), whole(3, 0), whole(0, 0), whole(1, 0)},
+         {whole(3, 0), whole(0, 0), whole(1, 0)}},
+        {"imaginary part alone is nonzero", {whole(0, 2), whole(1, 0)}, {whole(0, 2), whole(1, 0)}},
+        {"subnormal is nonzero", {{real_zero, tiny}, whole(1, 0)}, {{real_zero, tiny}, whole(1, 0)}},
+        {"leading coefficient alone", {whole(0, 0), whole(0, 0), whole(7, 0)}, {whole(7, 0)}},
+        {"all zero keeps the leading one", {whole(0, 0), whole(0, 0), whole(0, 0)}, {whole(0, 0)}},
+        {"degree zero", {whole(0, 0)}, {whole(0, 0)}},
+        {"zero leading coefficient stays", {whole(0, 0), whole(1, 0), whole(0, 0)},
+         {whole(1, 0), whole(0, 0)}},
     };
     for (const TrimRow& r : rows) {
         std::vector<Complex> storage = r.before;
@@ -134,9 +147,9 @@ TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
         ASSERT_EQ(p.degree, static_cast<int16_t>(r.after.size() - 1)) << r.name;
         EXPECT_EQ(p.coef, storage.data()) << r.name;
         for (size_t i = 0; i < r.after.size(); i++) {
-            EXPECT_EQ(p.coef[i].re, r.after[i].re) << r.name << " element " << i;
-            EXPECT_EQ(p.coef[i].im, r.after[i].im) << r.name << " element " << i;
-            EXPECT_EQ(std::signbit(p.coef[i].re), std::signbit(r.after[i].re)) << r.name;
+            EXPECT_TRUE(p.coef[i].re == r.after[i].re) << r.name << " element " << i;
+            EXPECT_TRUE(p.coef[i].im == r.after[i].im) << r.name << " element " << i;
+            EXPECT_EQ(real_signbit(p.coef[i].re), real_signbit(r.after[i].re)) << r.name;
         }
     }
 }
