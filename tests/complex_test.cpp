@@ -139,7 +139,7 @@ Complex model_larger(Complex a, Complex b)
     return exact_compare(exact_of(norm_r(a)), exact_of(norm_r(b))) > 0 ? a : b;
 }
 
-Complex model_product(const Complex *c, int n)
+Complex model_product(const Complex* c, int n)
 {
     Complex acc = {1, 0};
     for (int i = 0; i < n; i++)
@@ -148,7 +148,7 @@ Complex model_product(const Complex *c, int n)
     return acc;
 }
 
-Complex model_sum(const Complex *c, int n)
+Complex model_sum(const Complex* c, int n)
 {
     Complex acc = {0, 0};
     for (int i = 0; i < n; i++)
@@ -167,7 +167,7 @@ Three three_of(Complex a, Complex b)
 }
 
 struct ModelCase {
-    const char *name;
+    const char* name;
     Complex (*program)(Complex, Complex);
     Complex (*model)(Complex, Complex);
     // b made from a by taking its real part one unit in the last place
@@ -175,7 +175,7 @@ struct ModelCase {
     bool close_pair = false;
 };
 
-void PrintTo(const ModelCase &c, std::ostream *os)
+void PrintTo(const ModelCase& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -212,8 +212,13 @@ const ModelCase model_cases[] = {
      }},
     {"sqrt", [](Complex a, Complex) { return complex_sqrt(a); },
      [](Complex a, Complex) { return model_sqrt(a); }},
-    {"sqrt of a nearly real value", [](Complex a, Complex b) { return complex_sqrt({a.re, b.im * 1e-12L}); },
-     [](Complex a, Complex b) { return model_sqrt({a.re, mul_r(b.im, 1e-12L)}); }},
+    {"sqrt of a nearly real value",
+     [](Complex a, Complex b) {
+         return complex_sqrt({a.re, b.im * 1e-12L});
+     },
+     [](Complex a, Complex b) {
+         return model_sqrt({a.re, mul_r(b.im, 1e-12L)});
+     }},
     {"larger", complex_larger, model_larger},
     {"larger of close moduli", complex_larger, model_larger, true},
     {"product of three", [](Complex a, Complex b) { return complex_product(3, three_of(a, b).c); },
@@ -225,7 +230,7 @@ const ModelCase model_cases[] = {
 // A value with all 64 significand bits random, so that products and sums
 // of such values are inexact, and a modest exponent, so that nothing
 // overflows or leaves the normal range.
-long double random_real(std::mt19937_64 &gen)
+long double random_real(std::mt19937_64& gen)
 {
     uint64_t sig = gen() | (uint64_t{1} << 63);
     int exponent = static_cast<int>(gen() % 17) - 8;
@@ -241,7 +246,7 @@ class ComplexModel : public testing::TestWithParam<ModelCase>
 // model on operands whose products are inexact.
 TEST_P(ComplexModel, AgreesBitForBit)
 {
-    const ModelCase &c = GetParam();
+    const ModelCase& c = GetParam();
     std::mt19937_64 gen(97531);
     int wrong = 0;
     for (int k = 0; k < 2000 && wrong < 5; k++) {
@@ -260,7 +265,7 @@ TEST_P(ComplexModel, AgreesBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ComplexModel, testing::ValuesIn(model_cases),
-                         [](const testing::TestParamInfo<ModelCase> &row) {
+                         [](const testing::TestParamInfo<ModelCase>& row) {
                              return test_name_of(row.param.name);
                          });
 

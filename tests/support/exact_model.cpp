@@ -8,13 +8,13 @@ namespace
 
 using Digits = std::vector<uint32_t>;
 
-void trim(Digits &d)
+void trim(Digits& d)
 {
     while (!d.empty() && d.back() == 0)
         d.pop_back();
 }
 
-int compare_digits(const Digits &a, const Digits &b)
+int compare_digits(const Digits& a, const Digits& b)
 {
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
@@ -24,7 +24,7 @@ int compare_digits(const Digits &a, const Digits &b)
     return 0;
 }
 
-Digits add_digits(const Digits &a, const Digits &b)
+Digits add_digits(const Digits& a, const Digits& b)
 {
     Digits sum(std::max(a.size(), b.size()) + 1, 0);
     uint64_t carry = 0;
@@ -38,7 +38,7 @@ Digits add_digits(const Digits &a, const Digits &b)
 }
 
 // a - b for a >= b.
-Digits sub_digits(const Digits &a, const Digits &b)
+Digits sub_digits(const Digits& a, const Digits& b)
 {
     Digits diff = a;
     int64_t borrow = 0;
@@ -51,7 +51,7 @@ Digits sub_digits(const Digits &a, const Digits &b)
     return diff;
 }
 
-Digits mul_digits(const Digits &a, const Digits &b)
+Digits mul_digits(const Digits& a, const Digits& b)
 {
     Digits p(a.size() + b.size(), 0);
     for (size_t i = 0; i < a.size(); i++) {
@@ -67,7 +67,7 @@ Digits mul_digits(const Digits &a, const Digits &b)
     return p;
 }
 
-Digits shift_left(const Digits &a, int32_t n)
+Digits shift_left(const Digits& a, int32_t n)
 {
     if (a.empty())
         return a;
@@ -83,7 +83,7 @@ Digits shift_left(const Digits &a, int32_t n)
     return r;
 }
 
-int32_t bit_length(const Digits &a)
+int32_t bit_length(const Digits& a)
 {
     if (a.empty())
         return 0;
@@ -93,14 +93,14 @@ int32_t bit_length(const Digits &a)
     return static_cast<int32_t>(32 * (a.size() - 1)) + top;
 }
 
-bool bit_at(const Digits &a, int32_t n)
+bool bit_at(const Digits& a, int32_t n)
 {
     size_t i = static_cast<size_t>(n / 32);
     return i < a.size() && ((a[i] >> (n % 32)) & 1) != 0;
 }
 
 // The bits of a below position n, compared with half of 2^n: -1, 0 or 1.
-int low_bits_against_half(const Digits &a, int32_t n)
+int low_bits_against_half(const Digits& a, int32_t n)
 {
     if (!bit_at(a, n - 1))
         return -1;
@@ -110,7 +110,7 @@ int low_bits_against_half(const Digits &a, int32_t n)
     return 0;
 }
 
-Digits shift_right(const Digits &a, int32_t n)
+Digits shift_right(const Digits& a, int32_t n)
 {
     Digits r;
     for (int32_t k = n; k < bit_length(a); k++) {
@@ -124,7 +124,7 @@ Digits shift_right(const Digits &a, int32_t n)
     return r;
 }
 
-uint64_t to_u64(const Digits &a)
+uint64_t to_u64(const Digits& a)
 {
     uint64_t v = 0;
     for (size_t i = std::min<size_t>(a.size(), 2); i-- > 0;)
@@ -133,7 +133,7 @@ uint64_t to_u64(const Digits &a)
 }
 
 // Long division, a bit at a time: quotient and whether a remainder is left.
-Digits divide(const Digits &a, const Digits &b, bool &inexact)
+Digits divide(const Digits& a, const Digits& b, bool& inexact)
 {
     Digits q, r;
     for (int32_t k = bit_length(a); k-- > 0;) {
@@ -151,7 +151,7 @@ Digits divide(const Digits &a, const Digits &b, bool &inexact)
 }
 
 // The largest r with r^2 <= a, a bit at a time.
-Digits integer_root(const Digits &a, bool &inexact)
+Digits integer_root(const Digits& a, bool& inexact)
 {
     Digits r;
     for (int32_t k = bit_length(a) / 2 + 1; k-- > 0;) {
@@ -166,7 +166,7 @@ Digits integer_root(const Digits &a, bool &inexact)
 // The value magnitude * 2^exponent (and a little more when sticky) rounded
 // to `precision` significant bits with the given smallest exponent of a
 // last bit, ties to even.
-long double round_to(bool negative, const Digits &m, int32_t exponent, bool sticky,
+long double round_to(bool negative, const Digits& m, int32_t exponent, bool sticky,
                      int32_t precision, int32_t least_exponent)
 {
     if (m.empty())
@@ -206,7 +206,7 @@ Exact make(bool negative, Digits d, int32_t exponent)
 }
 
 // Both magnitudes over the smaller exponent.
-void align(const Exact &a, const Exact &b, Digits &ma, Digits &mb, int32_t &exponent)
+void align(const Exact& a, const Exact& b, Digits& ma, Digits& mb, int32_t& exponent)
 {
     exponent = std::min(a.exponent, b.exponent);
     ma = shift_left(a.digits, a.exponent - exponent);
@@ -225,12 +225,12 @@ Exact exact_of(long double x)
     return make(x < 0, {static_cast<uint32_t>(sig), static_cast<uint32_t>(sig >> 32)}, k - 64);
 }
 
-Exact exact_neg(const Exact &a)
+Exact exact_neg(const Exact& a)
 {
     return make(!a.negative, a.digits, a.exponent);
 }
 
-Exact exact_add(const Exact &a, const Exact &b)
+Exact exact_add(const Exact& a, const Exact& b)
 {
     Digits ma, mb;
     int32_t exponent = 0;
@@ -246,28 +246,28 @@ Exact exact_add(const Exact &a, const Exact &b)
                      : make(b.negative, sub_digits(mb, ma), exponent);
 }
 
-Exact exact_sub(const Exact &a, const Exact &b)
+Exact exact_sub(const Exact& a, const Exact& b)
 {
     return exact_add(a, exact_neg(b));
 }
 
-Exact exact_mul(const Exact &a, const Exact &b)
+Exact exact_mul(const Exact& a, const Exact& b)
 {
     return make(a.negative != b.negative, mul_digits(a.digits, b.digits), a.exponent + b.exponent);
 }
 
-long double round_extended(const Exact &a)
+long double round_extended(const Exact& a)
 {
     return round_to(a.negative, a.digits, a.exponent, false, extended_bits, extended_least);
 }
 
-double round_double(const Exact &a)
+double round_double(const Exact& a)
 {
     return static_cast<double>(
         round_to(a.negative, a.digits, a.exponent, false, double_bits, double_least));
 }
 
-long double round_quotient(const Exact &a, const Exact &b)
+long double round_quotient(const Exact& a, const Exact& b)
 {
     // Enough quotient bits for the rounding and its guard bit.
     int32_t scale = std::max(0, bit_length(b.digits) - bit_length(a.digits) + extended_bits + 2);
@@ -277,7 +277,7 @@ long double round_quotient(const Exact &a, const Exact &b)
                     extended_bits, extended_least);
 }
 
-long double round_root(const Exact &a)
+long double round_root(const Exact& a)
 {
     // An even exponent, and a radicand of enough bits for a 66-bit root.
     int32_t scale = std::max(0, 2 * (extended_bits + 2) - bit_length(a.digits));
@@ -288,7 +288,7 @@ long double round_root(const Exact &a)
     return round_to(false, r, (a.exponent - scale) / 2, inexact, extended_bits, extended_least);
 }
 
-int exact_compare(const Exact &a, const Exact &b)
+int exact_compare(const Exact& a, const Exact& b)
 {
     Exact d = exact_sub(a, b);
     if (d.digits.empty())

@@ -15,21 +15,21 @@ struct Exact {
 };
 
 Exact exact_of(long double x);
-Exact exact_add(const Exact &a, const Exact &b);
-Exact exact_sub(const Exact &a, const Exact &b);
-Exact exact_mul(const Exact &a, const Exact &b);
-Exact exact_neg(const Exact &a);
+Exact exact_add(const Exact& a, const Exact& b);
+Exact exact_sub(const Exact& a, const Exact& b);
+Exact exact_mul(const Exact& a, const Exact& b);
+Exact exact_neg(const Exact& a);
 
 // The nearest value with a 64-bit significand (the extended format), with
 // its gradual underflow; the sign of a zero sum follows the rounding rules
 // only in exact_add and exact_sub, which give +0 unless both addends are -0.
-long double round_extended(const Exact &a);
+long double round_extended(const Exact& a);
 // The nearest double, subnormals included.
-double round_double(const Exact &a);
+double round_double(const Exact& a);
 // The extended value nearest to a / b (b not zero).
-long double round_quotient(const Exact &a, const Exact &b);
+long double round_quotient(const Exact& a, const Exact& b);
 // The extended value nearest to the root of a (a not negative).
-long double round_root(const Exact &a);
+long double round_root(const Exact& a);
 
 // The order of two exact values: -1, 0 or 1.
-int exact_compare(const Exact &a, const Exact &b);
+int exact_compare(const Exact& a, const Exact& b);
