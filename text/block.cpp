@@ -2,15 +2,17 @@
 
 #include <cstring>
 
-void block_begin(TextBlock& block, FILE* stream)
+void block_begin(TextBlock& block, FILE* stream, char* storage, size_t size)
 {
     block.stream = stream;
+    block.text = storage;
+    block.size = size;
     block.used = 0;
 }
 
 void block_append(TextBlock& block, const char* text, size_t n)
 {
-    if (block.used + n > text_block_size)
+    if (block.used + n > block.size)
         block_write(block);
     memcpy(block.text + block.used, text, n);
     block.used += n;

@@ -21,6 +21,9 @@ const char* lead_of(int& col, int16_t n, int16_t width)
     return "  ";
 }
 
+// A row is formed in this much; a longer one is written in pieces of it.
+constexpr size_t row_block_size = 4096;
+
 // Longest text with its lead.
 constexpr size_t held_item_size = complex_text_size + 2;
 
@@ -30,8 +33,9 @@ void poly_list(Polynomial poly, int16_t width, int16_t precision)
 {
     // Each row is formed whole and written at once; a row longer than the
     // block, at a width far past the screen's, goes out in pieces.
+    char row_text[row_block_size];
     TextBlock row;
-    block_begin(row, stdout);
+    block_begin(row, stdout, row_text, sizeof row_text);
     // Wider than 16 bits so that a width near the 16-bit limit cannot wrap it.
     int col = 0;
     for (int16_t i = poly.degree; i >= 0; i--) {
