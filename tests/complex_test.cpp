@@ -50,6 +50,41 @@ TEST(ComplexArithmetic, BinaryOperations)
         expect_same(c.op(c.a, c.b), c.want, c.name);
 }
 
+// The model's own roundings, on values whose nearest neighbours are known:
+// a wrong model would pass wrong arithmetic.
+TEST(ExactModel, RoundsToNearestTiesToEvenWithGradualUnderflow)
+{
+    const long double big = ldexpl(1, 64); // its unit in the last place is 2
+    const Exact one = exact_of(1);
+    const struct {
+        const char* name;
+        long double got, want;
+    } cases[] = {
+        {"a tie rounds down to the even neighbour", round_extended(exact_add(exact_of(big), one)),
+         big},
+        {"a tie rounds up to the even neighbour",
+         round_extended(exact_add(exact_of(big + 2), one)), big + 4},
+        {"above a tie rounds up",
+         round_extended(exact_add(exact_of(big), exact_of(1 + ldexpl(1, -60)))), big + 2},
+        {"a double tie rounds to even", round_double(exact_of(1 + ldexpl(1, -53))), 1},
+        {"a double above the tie rounds up", round_double(exact_of(1 + ldexpl(3, -53))),
+         1 + ldexpl(1, -51)},
+        {"half the smallest subnormal rounds to zero",
+         round_extended(exact_mul(exact_of(ldexpl(1, -16445)), exact_of(0.5L))), 0},
+        {"a subnormal tie rounds to even",
+         round_extended(exact_mul(exact_of(ldexpl(3, -16445)), exact_of(0.5L))),
+         ldexpl(1, -16444)},
+        {"x - x is +0", round_extended(exact_sub(exact_of(-3), exact_of(-3))), 0},
+        {"-0 + -0 is -0", round_extended(exact_add(exact_of(-0.0L), exact_of(-0.0L))), -0.0L},
+        {"a third", round_quotient(one, exact_of(3)), 1.0L / 3},
+        {"a negative quotient", round_quotient(exact_of(-2), exact_of(7)), -2.0L / 7},
+        {"the root of 2", round_root(exact_of(2)), sqrtl(2)},
+        {"an exact root", round_root(exact_of(ldexpl(9, -1000))), ldexpl(3, -500)},
+    };
+    for (const auto& c : cases)
+        expect_same(c.got, c.want, c.name);
+}
+
 // The operations as the exact model states them, one rounding to extended
 // after each product, sum and quotient, in the order and grouping given.
 
