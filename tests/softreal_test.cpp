@@ -217,9 +217,10 @@ TEST(SoftReal, RandomOperandsAgreeWithTheX87)
 
 #endif
 
-// The results of the two tables above, bits and flags, as one digest. On
-// x86-64 those tests hold each of them to the x87, and this digest was taken
-// there; on a machine without an x87 the same digest says the same bits.
+// The results of the hard cases and the random pairs, bits and flags, as one
+// digest. On x86-64 the tests above hold each of them to the x87, and this
+// digest was taken there; on a machine without an x87 the same digest says
+// the same bits.
 TEST(SoftReal, ResultsAreTheSameOnEveryMachine)
 {
     std::uint64_t h = 0xCBF29CE484222325ull;
