@@ -85,8 +85,8 @@ struct Outcome {
     Exit exit;
 };
 
-// Independent walk of Laguerre's method, every operation written out.
-
+// An independent walk of Laguerre's method, every operation written out:
+// this helper, the term, the step and the walk below.
 Complex times(long double f, Complex a)
 {
     return {f * a.re, f * a.im};
@@ -141,8 +141,7 @@ Outcome laguerre_walk(Coefs c, Complex z, long double tol, int limit)
     return {result, z, allowed, Exit::at_end};
 }
 
-// Independent walk of Muller's method.
-
+// An independent walk of Muller's method.
 Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double spacing)
 {
     Polynomial p = as_poly(c);
@@ -367,8 +366,6 @@ TEST_P(MullerSolve, MatchesTheWalk)
     check_case(GetParam(), run_muller, walk_muller);
 }
 
-// laguerre_term.
-
 struct TermCase {
     const char* name;
     Coefs coef;
@@ -423,8 +420,7 @@ TEST(LaguerreTerm, MatchesTheWrittenOutFormula)
     }
 }
 
-// Laguerre: the behaviour at each exit.
-
+// Laguerre's behaviour at each exit.
 std::vector<Case> laguerre_edge_cases()
 {
     const long double above_half = nextafterl(0.5L, 1.0L);
@@ -638,14 +634,13 @@ TEST(LaguerreSolveDeathTest, QIsTestedFirstAfterTheLastStep)
         ::testing::ExitedWithCode(1), "Floating point error: Domain\\.");
 }
 
-// Muller: the behaviour at each exit.
-
 // Vertex at x2 = 0.5+0.5i for the start 0 and spacing 0.25: B = 0 exactly.
 Coefs vertex_at_x2(Complex c)
 {
     return {{c.re, 0.5L + c.im}, {-1, -1}, {1, 0}};
 }
 
+// Muller's behaviour at each exit.
 std::vector<Case> muller_edge_cases()
 {
     const long double above_half = nextafterl(0.5L, 1.0L);
@@ -802,8 +797,6 @@ std::vector<Case> muller_edge_cases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, MullerSolve, testing::ValuesIn(muller_edge_cases()), row_name);
-
-// Whole searches.
 
 // (2+3i) z + (4-i): root (-5+14i)/13.
 Coefs linear()
