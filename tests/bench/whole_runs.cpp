@@ -105,10 +105,26 @@ std::vector<std::string> cut_after(const std::string& text, const std::vector<st
     return pieces;
 }
 
+// A run's wall-clock time, and the processor time it took, which waiting
+// for a processor on a busy machine does not swell.
 struct Outcome {
     double seconds;
+    double cpu_seconds;
     int status;
 };
+
+double cpu_seconds_of(const rusage& u)
+{
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double process_cpu_seconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The high-water mark of resident memory of the process's own address
 // space, in KiB; -1 when it cannot be read.
@@ -180,19 +196,21 @@ Outcome run_program(const char* binary, const std::string& dir, const std::strin
     int failed = posix_spawn(&pid, binary, &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
-        return {0, -1};
+        return {0, 0, -1};
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    rusage usage = {};
+    wait4(pid, &wstatus, 0, &usage);
     double seconds = now_seconds() - start;
-    return {seconds, WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1};
+    return {seconds, cpu_seconds_of(usage), WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1};
 }
 
 // The I/O a run cannot avoid: its input lines read with getline, each prompt
 // one write(2), each listing row one write(2), the file through a buffered
 // stream; a prompt goes out before each line is read, as in the dialogue.
-double run_floor(const Floor& floor, const std::string& dir, const std::string& input)
+Outcome run_floor(const Floor& floor, const std::string& dir, const std::string& input)
 {
     double start = now_seconds();
+    double cpu_start = process_cpu_seconds();
     FILE* in = fopen(input.c_str(), "r");
     int null = open("/dev/null", O_WRONLY);
     char* line = nullptr;
@@ -216,12 +234,14 @@ double run_floor(const Floor& floor, const std::string& dir, const std::string& 
     for (; prompt < floor.prompts.size(); prompt++)
         fd_write_all(null, floor.prompts[prompt].data(), floor.prompts[prompt].size());
     close(null);
-    return now_seconds() - start;
+    return {now_seconds() - start, process_cpu_seconds() - cpu_start, 0};
 }
 
 struct Measured {
     double program;
     double floor;
+    double program_cpu;
+    double floor_cpu;
     long peak_kib;
     bool ended_well;
 };
@@ -236,11 +256,14 @@ Measured measure(const char* binary, const std::string& dir, const Case& c)
     Captured first = capture_run(binary, dir, input, out, err);
     Floor floor = {cut_after(read_file(err), {"? ", " : "}), cut_after(read_file(out), {"\n"}),
                    read_file(dir + "/ULTIMA.DAT")};
-    Measured m = {1e9, 1e9, first.peak_kib, first.status == c.status};
+    Measured m = {1e9, 1e9, 1e9, 1e9, first.peak_kib, first.status == c.status};
     for (int r = 0; r < c.repetitions; r++) {
-        m.floor = std::min(m.floor, run_floor(floor, dir, input));
+        Outcome f = run_floor(floor, dir, input);
+        m.floor = std::min(m.floor, f.seconds);
+        m.floor_cpu = std::min(m.floor_cpu, f.cpu_seconds);
         Outcome o = run_program(binary, dir, input);
         m.program = std::min(m.program, o.seconds);
+        m.program_cpu = std::min(m.program_cpu, o.cpu_seconds);
         m.ended_well = m.ended_well && o.status == c.status;
     }
     return m;
@@ -276,16 +299,19 @@ bool report_whole_runs(const char* binary)
     std::string dir = make_temp_dir("raiz-bench");
     printf("\nWhole runs (input from a file, output to /dev/null) against the I/O floor, "
            "fastest of 40 (degree 32767) or 100 (degree 8000) alternating repetitions:\n");
-    printf("  %-46s %10s %10s %7s %9s\n", "input", "program", "floor", "ratio", "peak");
+    printf("  %-46s %10s %10s %7s %9s %10s\n", "input", "program", "floor", "ratio", "peak",
+           "cpu ratio");
     bool all = true;
     for (const Case& c : cases()) {
         Measured m = measure(binary, dir, c);
         double ratio = m.program / m.floor;
         bool fast = ratio <= c.limit;
         bool small = !c.largest || m.peak_kib < peak_limit_kib;
-        printf("  %-46s %8.2f ms %8.2f ms %7.3f %6.1f MiB  ratio <= %.1f %s", c.name.c_str(),
+        // The processor times' ratio is shown beside the target's, which is
+        // the wall clock's: a busy machine moves it less.
+        printf("  %-46s %8.2f ms %8.2f ms %7.3f %6.1f MiB %10.3f  ratio <= %.1f %s", c.name.c_str(),
                m.program * 1e3, m.floor * 1e3, ratio, static_cast<double>(m.peak_kib) / 1024,
-               c.limit, fast ? "met" : "MISSED");
+               m.program_cpu / m.floor_cpu, c.limit, fast ? "met" : "MISSED");
         if (c.largest)
             printf(", peak < 16 MiB %s", small ? "met" : "MISSED");
         if (!m.ended_well)
