@@ -304,6 +304,15 @@ TEST(ComplexFormat, Table)
         {"no decimals, tie to even", {2.5L, 0.0L}, 0, "2"},
         {"precision above 10 writes 10", {third, 0.0L}, 12, "0.3333333333"},
         {"negative precision writes none", {third, 0.0L}, -1, "0"},
+        // The whole test, for either sign, on both sides of 2^52, from where
+        // every double is whole.
+        {"negative half is not whole", {-0.5L, 0.0L}, 4, "-0.5000"},
+        {"negative and a half is not whole", {-4.5L, 0.0L}, 4, "-4.5000"},
+        {"negative whole", {-7.0L, 0.0L}, 4, "-7"},
+        {"last half below 2^52", {-(0x1p52L - 0.5L), 0.0L}, 4, "-4503599627370495.5000"},
+        {"2^52 is whole", {0x1p52L, 0.0L}, 4, "4503599627370496"},
+        {"a double above 2^52 is whole", {-(0x1p52L + 2.0L), 0.0L}, 4, "-4503599627370498"},
+        {"a negative imaginary half", {1.0L, -1.5L}, 4, "1-1.5000i"},
     };
     for (const FormatCase& c : cases)
         expect_format(c);
