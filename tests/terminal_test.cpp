@@ -419,6 +419,10 @@ struct PtySetup {
     std::function<void(int master, pid_t program)> at_query = nullptr;
     // Standard output on a second pseudo-terminal, not the controlling one.
     bool output_elsewhere = false;
+    // Started as a shell starts a job with "&": its group is not the
+    // terminal's foreground, and its input comes from a pipe, since a read
+    // of the terminal would stop it.
+    bool background = false;
 };
 
 struct PtyRun {
@@ -481,18 +485,32 @@ struct LeaderNote {
         unsetenv("TERM");
     else
         setenv("TERM", setup.term, 1);
+    int in = tty;
+    if (setup.background) {
+        int p[2];
+        // The input is small: the pipe holds it whole.
+        if (pipe(p) != 0 || write(p[1], setup.input.data(), setup.input.size()) !=
+                                static_cast<ssize_t>(setup.input.size()))
+            _exit(125);
+        close(p[1]);
+        in = p[0];
+    }
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        // Taking the foreground from the background raises SIGTTOU.
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(tty, getpgrp());
-        signal(SIGTTOU, SIG_DFL);
+        if (!setup.background) {
+            // Taking the foreground from the background raises SIGTTOU.
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(tty, getpgrp());
+            signal(SIGTTOU, SIG_DFL);
+        }
         rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
-        dup2(tty, 0);
+        dup2(in, 0);
         dup2(out, 1);
         dup2(tty, 2);
+        if (in != tty)
+            close(in);
         exec_program(RAIZ_BINARY);
         _exit(127);
     }
@@ -556,8 +574,8 @@ PtyRun run_on_pty(const PtySetup& setup)
     if (leader == 0)
         lead_session(setup, pty.slave_name, other.slave_name, dir, notes[1]);
     close(notes[1]);
-    if (write(pty.master, setup.input.data(), setup.input.size()) !=
-        static_cast<ssize_t>(setup.input.size()))
+    if (!setup.background && write(pty.master, setup.input.data(), setup.input.size()) !=
+                                 static_cast<ssize_t>(setup.input.size()))
         ADD_FAILURE() << "input not written";
 
     pid_t program = -1;
@@ -694,6 +712,21 @@ TEST(TerminalPty, OutputOnAnotherTerminal)
               "\033[H\033[2J" + echo_text(2, "  1  -3  2") + "Resolvendo...\r" + report_of_root_at_one);
     EXPECT_FALSE(bad);
     EXPECT_EQ(run.status, 0);
+}
+
+// A job in the background may write to its terminal but not change its
+// settings: the row is not asked, and the run is neither stopped nor held.
+TEST(TerminalPty, BackgroundJob)
+{
+    PtySetup setup = {pty_input, "xterm", "\033[9;1R"};
+    setup.background = true;
+    PtyRun run = run_on_pty(setup);
+    bool bad = false;
+    EXPECT_EQ(mask_time(run.output, bad), not_asked);
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.while_stopped.has_value());
+    expect_same_settings(run.after, run.before, "background");
 }
 
 std::function<void(int, pid_t)> key(const char* k)
