@@ -6,6 +6,7 @@
 
 #include "driver/input.hpp"
 #include "driver/run.hpp"
+#include "support/same.hpp"
 
 namespace {
 
@@ -130,6 +131,9 @@ TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
          {whole(-1, 0), whole(1, 0)}},
         {"negative zeros count",
          {{negative_zero, negative_zero}, {real_zero, negative_zero}, whole(5, 1)}, {whole(5, 1)}},
+        {"kept negative zeros keep their sign",
+         {whole(0, 0), {real_one, negative_zero}, {negative_zero, real_one}},
+         {{real_one, negative_zero}, {negative_zero, real_one}}},
         {"a zero above a nonzero stays", {whole(0, 0), whole(3, 0), whole(0, 0), whole(1, 0)},
          {whole(3, 0), whole(0, 0), whole(1, 0)}},
         {"imaginary part alone is nonzero", {whole(0, 2), whole(1, 0)}, {whole(0, 2), whole(1, 0)}},
@@ -146,11 +150,8 @@ TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
         trim_zero_roots(p);
         ASSERT_EQ(p.degree, static_cast<int16_t>(r.after.size() - 1)) << r.name;
         EXPECT_EQ(p.coef, storage.data()) << r.name;
-        for (size_t i = 0; i < r.after.size(); i++) {
-            EXPECT_TRUE(p.coef[i].re == r.after[i].re) << r.name << " element " << i;
-            EXPECT_TRUE(p.coef[i].im == r.after[i].im) << r.name << " element " << i;
-            EXPECT_EQ(real_signbit(p.coef[i].re), real_signbit(r.after[i].re)) << r.name;
-        }
+        for (size_t i = 0; i < r.after.size(); i++)
+            EXPECT_TRUE(same(p.coef[i], r.after[i])) << r.name << " element " << i;
     }
 }
 
