@@ -18,6 +18,7 @@
 #include "text/listing.hpp"
 #include "text/parse.hpp"
 #include "support/exact.hpp"
+#include "support/literal.hpp"
 #include "support/files.hpp"
 
 namespace {
@@ -146,7 +147,7 @@ TEST(TextToReal, Table)
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_same(text_to_real(c.text), c.want, "value");
+        expect_same(text_to_real(c.text), real_of(c.want), "value");
     }
 }
 
@@ -165,7 +166,7 @@ TEST(ParseRealFraction, Table)
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_same(parse_real_fraction(c.text), c.want, "value");
+        expect_same(parse_real_fraction(c.text), real_of(c.want), "value");
     }
 }
 
@@ -217,8 +218,8 @@ TEST(ComplexParse, Table)
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Complex z = complex_parse(c.text.c_str());
-        expect_same(z.re, c.re, "re");
-        expect_same(z.im, c.im, "im");
+        expect_same(z.re, real_of(c.re), "re");
+        expect_same(z.im, real_of(c.im), "im");
     }
 }
 
@@ -272,47 +273,47 @@ void expect_format(const FormatCase& c)
 TEST(ComplexFormat, Table)
 {
     const FormatCase cases[] = {
-        {"whole", {3.0L, 0.0L}, 4, "3"},
-        {"zero", {0.0L, 0.0L}, 4, "0"},
-        {"negative zero", {-0.0L, 0.0L}, 4, "-0"},
-        {"not whole", {2.5L, 0.0L}, 4, "2.5000"},
-        {"rounds up to one", {0.99999L, 0.0L}, 4, "1.0000"},
-        {"negative that rounds to zero", {-0.00001L, 0.0L}, 4, "-0.0000"},
-        {"one plus i", {1.0L, 1.0L}, 4, "1+i"},
-        {"one minus i", {1.0L, -1.0L}, 4, "1-i"},
-        {"i", {0.0L, 1.0L}, 4, "i"},
-        {"minus i", {0.0L, -1.0L}, 4, "-i"},
-        {"whole imaginary", {0.0L, 2.0L}, 4, "2i"},
-        {"negative imaginary", {0.0L, -2.5L}, 4, "-2.5000i"},
-        {"both whole", {-3.0L, 4.0L}, 4, "-3+4i"},
-        {"both not whole", {1.5L, -0.25L}, 4, "1.5000-0.2500i"},
-        {"thirds", {third, two_thirds}, 4, "0.3333+0.6667i"},
-        {"imaginary rounds to zero", {3.0L, 0.00001L}, 4, "3+0.0000i"},
-        {"real rounds to zero", {0.00001L, 2.0L}, 4, "0.0000+2i"},
-        {"negative zero imaginary is zero", {1.0L, -0.0L}, 4, "1"},
-        {"negative zero real part is left out", {-0.0L, 1.0L}, 4, "i"},
-        {"minus one minus i", {-1.0L, -1.0L}, 4, "-1-i"},
-        {"negative imaginary that rounds to zero", {0.0L, -0.00001L}, 4, "-0.0000i"},
-        {"an extended value off the doubles is not whole", {2.0L + 0x1p-60L, 0.0L}, 4, "2.0000"},
-        {"the imaginary part from its double rounding: 1", {0.0L, 1.0L + 0x1p-60L}, 4, "i"},
-        {"the imaginary part from its double rounding: 2", {0.0L, -2.0L - 0x1p-60L}, 4, "-2i"},
-        {"whole double", {7e18L, 0.0L}, 4, "7000000000000000000"},
-        {"whole but off the doubles", {-2e24L, 0.0L}, 4, "-2000000000000000000000000.0000"},
-        {"ties to even down", {0.125L, 0.0L}, 2, "0.12"},
-        {"ties to even up", {0.375L, 0.0L}, 2, "0.38"},
-        {"no decimals", {third, 0.0L}, 0, "0"},
-        {"no decimals, tie to even", {2.5L, 0.0L}, 0, "2"},
-        {"precision above 10 writes 10", {third, 0.0L}, 12, "0.3333333333"},
-        {"negative precision writes none", {third, 0.0L}, -1, "0"},
+        {"whole", cx(3.0L, 0.0L), 4, "3"},
+        {"zero", cx(0.0L, 0.0L), 4, "0"},
+        {"negative zero", cx(-0.0L, 0.0L), 4, "-0"},
+        {"not whole", cx(2.5L, 0.0L), 4, "2.5000"},
+        {"rounds up to one", cx(0.99999L, 0.0L), 4, "1.0000"},
+        {"negative that rounds to zero", cx(-0.00001L, 0.0L), 4, "-0.0000"},
+        {"one plus i", cx(1.0L, 1.0L), 4, "1+i"},
+        {"one minus i", cx(1.0L, -1.0L), 4, "1-i"},
+        {"i", cx(0.0L, 1.0L), 4, "i"},
+        {"minus i", cx(0.0L, -1.0L), 4, "-i"},
+        {"whole imaginary", cx(0.0L, 2.0L), 4, "2i"},
+        {"negative imaginary", cx(0.0L, -2.5L), 4, "-2.5000i"},
+        {"both whole", cx(-3.0L, 4.0L), 4, "-3+4i"},
+        {"both not whole", cx(1.5L, -0.25L), 4, "1.5000-0.2500i"},
+        {"thirds", cx(third, two_thirds), 4, "0.3333+0.6667i"},
+        {"imaginary rounds to zero", cx(3.0L, 0.00001L), 4, "3+0.0000i"},
+        {"real rounds to zero", cx(0.00001L, 2.0L), 4, "0.0000+2i"},
+        {"negative zero imaginary is zero", cx(1.0L, -0.0L), 4, "1"},
+        {"negative zero real part is left out", cx(-0.0L, 1.0L), 4, "i"},
+        {"minus one minus i", cx(-1.0L, -1.0L), 4, "-1-i"},
+        {"negative imaginary that rounds to zero", cx(0.0L, -0.00001L), 4, "-0.0000i"},
+        {"an extended value off the doubles is not whole", cx(2.0L + 0x1p-60L, 0.0L), 4, "2.0000"},
+        {"the imaginary part from its double rounding: 1", cx(0.0L, 1.0L + 0x1p-60L), 4, "i"},
+        {"the imaginary part from its double rounding: 2", cx(0.0L, -2.0L - 0x1p-60L), 4, "-2i"},
+        {"whole double", cx(7e18L, 0.0L), 4, "7000000000000000000"},
+        {"whole but off the doubles", cx(-2e24L, 0.0L), 4, "-2000000000000000000000000.0000"},
+        {"ties to even down", cx(0.125L, 0.0L), 2, "0.12"},
+        {"ties to even up", cx(0.375L, 0.0L), 2, "0.38"},
+        {"no decimals", cx(third, 0.0L), 0, "0"},
+        {"no decimals, tie to even", cx(2.5L, 0.0L), 0, "2"},
+        {"precision above 10 writes 10", cx(third, 0.0L), 12, "0.3333333333"},
+        {"negative precision writes none", cx(third, 0.0L), -1, "0"},
         // The whole test, for either sign, on both sides of 2^52, from where
         // every double is whole.
-        {"negative half is not whole", {-0.5L, 0.0L}, 4, "-0.5000"},
-        {"negative and a half is not whole", {-4.5L, 0.0L}, 4, "-4.5000"},
-        {"negative whole", {-7.0L, 0.0L}, 4, "-7"},
-        {"last half below 2^52", {-(0x1p52L - 0.5L), 0.0L}, 4, "-4503599627370495.5000"},
-        {"2^52 is whole", {0x1p52L, 0.0L}, 4, "4503599627370496"},
-        {"a double above 2^52 is whole", {-(0x1p52L + 2.0L), 0.0L}, 4, "-4503599627370498"},
-        {"a negative imaginary half", {1.0L, -1.5L}, 4, "1-1.5000i"},
+        {"negative half is not whole", cx(-0.5L, 0.0L), 4, "-0.5000"},
+        {"negative and a half is not whole", cx(-4.5L, 0.0L), 4, "-4.5000"},
+        {"negative whole", cx(-7.0L, 0.0L), 4, "-7"},
+        {"last half below 2^52", cx(-(0x1p52L - 0.5L), 0.0L), 4, "-4503599627370495.5000"},
+        {"2^52 is whole", cx(0x1p52L, 0.0L), 4, "4503599627370496"},
+        {"a double above 2^52 is whole", cx(-(0x1p52L + 2.0L), 0.0L), 4, "-4503599627370498"},
+        {"a negative imaginary half", cx(1.0L, -1.5L), 4, "1-1.5000i"},
     };
     for (const FormatCase& c : cases)
         expect_format(c);
@@ -327,23 +328,23 @@ TEST(ComplexFormat, ExponentFromTenToThe36)
     // The largest double below 10^36.
     const long double double_below = 999999999999999894846684784341549056.0L;
     const FormatCase cases[] = {
-        {"real part", {1e40L, 0.0L}, 4, "1.0000E+40"},
-        {"negative real part", {-9.9999e99L, 0.0L}, 4, "-9.9999E+99"},
-        {"imaginary part", {0.0L, 1e40L}, 4, "1.0000E+40i"},
-        {"negative imaginary part", {0.0L, -1e40L}, 4, "-1.0000E+40i"},
-        {"after a real part", {2.0L, -1e40L}, 4, "2-1.0000E+40i"},
-        {"both parts", {1e40L, 1e40L}, 4, "1.0000E+40+1.0000E+40i"},
-        {"first extended value from 10^36", {above, 0.0L}, 4, "1.0000E+36"},
-        {"last extended value below 10^36", {below, 0.0L}, 4,
+        {"real part", cx(1e40L, 0.0L), 4, "1.0000E+40"},
+        {"negative real part", cx(-9.9999e99L, 0.0L), 4, "-9.9999E+99"},
+        {"imaginary part", cx(0.0L, 1e40L), 4, "1.0000E+40i"},
+        {"negative imaginary part", cx(0.0L, -1e40L), 4, "-1.0000E+40i"},
+        {"after a real part", cx(2.0L, -1e40L), 4, "2-1.0000E+40i"},
+        {"both parts", cx(1e40L, 1e40L), 4, "1.0000E+40+1.0000E+40i"},
+        {"first extended value from 10^36", cx(above, 0.0L), 4, "1.0000E+36"},
+        {"last extended value below 10^36", cx(below, 0.0L), 4,
          "999999999999999999978714485678407680.0000"},
-        {"1e36L rounds below 10^36", {-1e36L, 0.0L}, 4,
+        {"1e36L rounds below 10^36", cx(-1e36L, 0.0L), 4,
          "-999999999999999999978714485678407680.0000"},
-        {"its double rounding is above 10^36", {0.0L, 1e36L}, 4, "1.0000E+36i"},
-        {"largest double below 10^36 is whole", {0.0L, -double_below}, 4,
+        {"its double rounding is above 10^36", cx(0.0L, 1e36L), 4, "1.0000E+36i"},
+        {"largest double below 10^36 is whole", cx(0.0L, -double_below), 4,
          "-999999999999999894846684784341549056i"},
-        {"longest texts below 10^36", {-below, -double_below}, 10,
+        {"longest texts below 10^36", cx(-below, -double_below), 10,
          "-999999999999999999978714485678407680.0000000000-999999999999999894846684784341549056i"},
-        {"exponent with the largest precision", {-1e99L, -1e99L}, 32767,
+        {"exponent with the largest precision", cx(-1e99L, -1e99L), 32767,
          "-1.0000000000E+99-1.0000000000E+99i"},
     };
     for (const FormatCase& c : cases)
@@ -356,17 +357,17 @@ TEST(ComplexFormat, ExponentFromTenToThe36)
 TEST(ComplexFormatDeathTest, PartBeyondTheDoublesIsTheOverflowStop)
 {
     const Complex cases[] = {
-        {1e309L, 0.0L},
-        {0.0L, -1e309L},
-        {1e40L, 1e309L},           // after an exponent text
-        {0x1p63L + 0.5L, -1e309L}, // after a fixed text from the library
-        {1.5L, 1.8e308L},          // after a fixed text from the bits
+        cx(1e309L, 0.0L),
+        cx(0.0L, -1e309L),
+        cx(1e40L, 1e309L),           // after an exponent text
+        cx(0x1p63L + 0.5L, -1e309L), // after a fixed text from the library
+        cx(1.5L, 1.8e308L),          // after a fixed text from the bits
     };
     for (const Complex& z : cases) {
         char out[complex_text_size];
         EXPECT_EXIT(complex_format(z, out, 4), ::testing::ExitedWithCode(1),
                     "Floating point error: Overflow\\.\n")
-            << static_cast<double>(z.re);
+            << static_cast<double>(long_double_of(z.re));
     }
 }
 
@@ -383,11 +384,11 @@ TEST(ComplexFormat, RoundTripThroughTheReader)
     for (long double re : reals) {
         for (long double im : doubles) {
             char out[complex_text_size];
-            complex_format({re, im}, out, 4);
+            complex_format(cx(re, im), out, 4);
             Complex z = complex_parse(out);
             SCOPED_TRACE(out);
-            expect_same(z.re, re, "re");
-            expect_same(z.im, im, "im");
+            expect_same(z.re, real_of(re), "re");
+            expect_same(z.im, real_of(im), "im");
         }
     }
 }
@@ -403,10 +404,10 @@ std::string listed(std::vector<Complex> highest_first, int16_t width)
 
 // A 77-character text (40 + "-" + 35 + "i") and a 76-character one; the
 // imaginary magnitudes are doubles, the real part is not.
-const Complex text_77 = {0x1p116L + 0x1p60L, -(0x1p116L + 0x1p60L)};
+const Complex text_77 = cx(0x1p116L + 0x1p60L, -(0x1p116L + 0x1p60L));
 const char text_77_digits[] =
     "83076749736557243209409445874368512.0000-83076749736557242056487941267521536i";
-const Complex text_76 = {0x1p116L + 0x1p60L, -0x1p110L};
+const Complex text_76 = cx(0x1p116L + 0x1p60L, -0x1p110L);
 const char text_76_digits[] =
     "83076749736557243209409445874368512.0000-1298074214633706907132624082305024i";
 
@@ -418,11 +419,11 @@ struct ListCase {
 
 TEST(PolyList, Width78)
 {
-    const Complex t14 = {2.5L, 3.25L}; // "2.5000+3.2500i", 14 characters
+    const Complex t14 = cx(2.5L, 3.25L); // "2.5000+3.2500i", 14 characters
     const std::string item = "  2.5000+3.2500i";
     const ListCase cases[] = {
-        {"degree 2", {{1, 0}, {-3, 2}, {2.5L, 0}}, "  1  -3+2i  2.5000"},
-        {"degree 0", {{0, -1}}, "  -i"},
+        {"degree 2", {cx(1, 0), cx(-3, 2), cx(2.5L, 0)}, "  1  -3+2i  2.5000"},
+        {"degree 0", {cx(0, -1)}, "  -i"},
         {"four 14-character texts fit", {t14, t14, t14, t14}, item + item + item + item},
         {"the fifth wraps",
          {t14, t14, t14, t14, t14},
@@ -435,7 +436,7 @@ TEST(PolyList, Width78)
          {text_77},
          std::string("\n  ") + text_77_digits},
         {"after a long text the count restarts at its length",
-         {text_77, {1, 0}},
+         {text_77, cx(1, 0)},
          std::string("\n  ") + text_77_digits + "\n  1"},
     };
     for (const ListCase& c : cases)
@@ -446,7 +447,7 @@ TEST(PolyList, Width78)
 // width far past the screen's, still comes out whole and in order.
 TEST(PolyList, RowsLongerThanTheRowBuffer)
 {
-    const Complex t14 = {2.5L, 3.25L};
+    const Complex t14 = cx(2.5L, 3.25L);
     const std::string item = "  2.5000+3.2500i";
     // 16 bytes an item: 256 of them fill the buffer exactly.
     for (size_t count : {255u, 256u, 257u, 513u, 2047u, 2048u, 2049u}) {
@@ -503,12 +504,12 @@ std::vector<std::string> rows_of(const std::string& listing)
 // the same bytes.
 TEST(PolyList, EachRowOneWriteAlsoFromHeldTexts)
 {
-    const Complex t14 = {2.5L, 3.25L};
+    const Complex t14 = cx(2.5L, 3.25L);
     const std::vector<std::vector<Complex>> polys = {
-        {{1, 0}, {-3, 2}, {2.5L, 0}},
+        {cx(1, 0), cx(-3, 2), cx(2.5L, 0)},
         std::vector<Complex>(9, t14),
-        {text_77, {1, 0}, text_76, {0, -1}},
-        std::vector<Complex>(1000, {-1.0L / 3, 0.125L}),
+        {text_77, cx(1, 0), text_76, cx(0, -1)},
+        std::vector<Complex>(1000, cx(-1.0L / 3, 0.125L)),
     };
     for (const std::vector<Complex>& highest_first : polys) {
         std::vector<Complex> coef(highest_first.rbegin(), highest_first.rend());
@@ -571,8 +572,8 @@ struct SaveCase {
 TEST(PolySave, FileBytes)
 {
     const SaveCase cases[] = {
-        {"degree 2", {{1, 0}, {-3, 2}, {2.5L, 0}}, "1 -3+2i 2.5000 "},
-        {"degree 0", {{0, -1}}, "-i "},
+        {"degree 2", {cx(1, 0), cx(-3, 2), cx(2.5L, 0)}, "1 -3+2i 2.5000 "},
+        {"degree 0", {cx(0, -1)}, "-i "},
     };
     for (const SaveCase& c : cases) {
         std::string dir = make_temp_dir("raiz-text");
@@ -594,7 +595,7 @@ TEST(PolySave, ReplacesAnExistingFile)
     fputs("an older and much longer content\n", old);
     fclose(old);
 
-    Complex coef[] = {{0, -1}};
+    Complex coef[] = {cx(0, -1)};
     EXPECT_EQ(poly_save(path.c_str(), {0, coef}, 4), 1);
     EXPECT_EQ(read_file(path), "-i ");
     remove_tree(dir);
@@ -606,7 +607,7 @@ TEST(PolySave, DirectoryInTheWayReturnsZeroAndWritesNothing)
     std::string path = dir + "/ULTIMA.DAT";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
 
-    Complex coef[] = {{2.5L, 0}, {-3, 2}, {1, 0}};
+    Complex coef[] = {cx(2.5L, 0), cx(-3, 2), cx(1, 0)};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int16_t result = poly_save(path.c_str(), {2, coef}, 4);
