@@ -357,53 +357,61 @@ TEST(Terminal, PasteBeyondTheDialogueReachesTheNextReader)
 
 // 1, -1 and zeros: trimmed to z - 1. The listing holds 25 texts on its
 // first row (76 columns) and 26 on each further row (78 columns).
+int zero_padded_degree(int rows)
+{
+    return 25 + 26 * (rows - 1) - 1;
+}
+
 std::string zero_padded_input(int rows)
 {
-    int degree = 25 + 26 * (rows - 1) - 1;
+    int degree = zero_padded_degree(rows);
     return std::to_string(degree) + "\n1\n-1\n" + repeat("0\n", degree - 1);
 }
 
-std::vector<std::string> zero_padded_rows(int rows)
+// What the run writes below the cleared screen, of which the screen shows
+// the last 24 rows once the bottom has scrolled the rest away.
+std::vector<std::string> zero_padded_screen(int rows)
 {
-    std::vector<std::string> listing = {"  1  -1" + repeat("  0", 23)};
+    std::vector<std::string> all = {"", "Grau de p(x) = " + std::to_string(zero_padded_degree(rows)), "",
+                                    heading, "", "  1  -1" + repeat("  0", 23)};
     for (int i = 1; i < rows; i++)
-        listing.push_back(repeat("  0", 26));
-    return listing;
+        all.push_back(repeat("  0", 26));
+    for (const auto& part : {std::vector<std::string>{"", ""}, root_at_one_rows(), {""}})
+        all.insert(all.end(), part.begin(), part.end());
+    return std::vector<std::string>(all.end() - 24, all.end());
 }
 
-TEST(Terminal, StatusLineOnTheBottomRowScrolls)
+// The status line is placed where the row query says, however low; the
+// report below it scrolls the screen.
+TEST(Terminal, StatusLineAndReportNearTheBottomScroll)
 {
     REQUIRE_TMUX();
-    // 16 listing rows (6 to 21), so the status line is on row 24 and the
-    // report's 11 rows scroll the screen up by 11.
-    Pane pane = pane_start("bottom", started_after_go(program_words() + " < input"));
-    auto stop = stop_at_end(pane);
-    write_file(pane.dir + "/input", zero_padded_input(16));
-    pane_record(pane);
-    go(pane);
-    EXPECT_EQ(wait_for_exit(pane), 0);
-    std::vector<std::string> listing = zero_padded_rows(16);
-    expect_screen(pane_screen(pane),
-                  screen({std::vector<std::string>(listing.begin() + 6, listing.end()), {"", ""},
-                          root_at_one_rows(), {""}}));
-    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
-    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[24;1HResolvendo...\033[24;1HRAIZ ENCONTRADA"));
-}
-
-TEST(Terminal, ReportPastTheBottomScrolls)
-{
-    REQUIRE_TMUX();
-    // 10 listing rows (6 to 15), the status line on row 18; the report ends
-    // on row 29, five rows past the bottom.
-    Pane pane = pane_start("scroll", started_after_go(program_words() + " < input"));
-    auto stop = stop_at_end(pane);
-    write_file(pane.dir + "/input", zero_padded_input(10));
-    pane_record(pane);
-    go(pane);
-    EXPECT_EQ(wait_for_exit(pane), 0);
-    expect_screen(pane_screen(pane), screen({zero_padded_rows(10), {"", ""}, root_at_one_rows(), {""}}));
-    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
-    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[18;1HResolvendo...\033[18;1HRAIZ ENCONTRADA"));
+    const struct Row {
+        const char* session;
+        int listing_rows;
+        int status_row;
+    } rows[] = {
+        // Listing rows 6 to 21: the status line on the bottom row, and the
+        // report's 11 rows scroll the screen up by 11.
+        {"bottom", 16, 24},
+        // Listing rows 6 to 15, the status line on row 18: the report ends
+        // on row 29, five rows past the bottom.
+        {"scroll", 10, 18},
+    };
+    for (const Row& r : rows) {
+        Pane pane = pane_start(r.session, started_after_go(program_words() + " < input"));
+        auto stop = stop_at_end(pane);
+        write_file(pane.dir + "/input", zero_padded_input(r.listing_rows));
+        pane_record(pane);
+        go(pane);
+        EXPECT_EQ(wait_for_exit(pane), 0) << r.session;
+        expect_screen(pane_screen(pane), zero_padded_screen(r.listing_rows));
+        EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24)) << r.session;
+        std::string row = std::to_string(r.status_row);
+        EXPECT_TRUE(recorded_has(pane, "\033[6n\033[" + row + ";1HResolvendo...\033[" + row +
+                                           ";1HRAIZ ENCONTRADA"))
+            << r.session;
+    }
 }
 
 // The program on a pseudo-terminal whose other end is this test: the input
