@@ -16,7 +16,8 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
 FUZZ_SEED ?=
-FUZZ_TARGETS := parse_fuzz format_fuzz run_fuzz softreal_fuzz realtext_fuzz
+# Every tests/fuzz/<name>_fuzz.cpp, so that no target built is left unrun.
+FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
 TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev
 ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64 tmux
 # Where long double is not the x87 format the program is built with the
