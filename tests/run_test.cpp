@@ -536,10 +536,7 @@ TEST(WholeRunFile, SlowFifoReaderGetsEverything)
         poll(&pfd, 1, 30000);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         fcntl(reader, F_SETFL, 0);
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(reader, buffer, sizeof buffer)) > 0)
-            got.append(buffer, static_cast<size_t>(n));
+        got = read_all(reader);
         close(reader);
     });
     RunSetup setup;

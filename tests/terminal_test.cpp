@@ -538,22 +538,12 @@ struct LeaderNote {
     _exit(0);
 }
 
-// Reads what the descriptor holds now; false once it is closed for good.
-bool take_output(int fd, std::string& into)
-{
-    char buffer[4096];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0)
-        into.append(buffer, static_cast<size_t>(n));
-    return n > 0 || (n < 0 && errno == EINTR);
-}
-
 // Everything the terminal's input still holds, without waiting.
 std::string unread_input(int slave)
 {
     fcntl(slave, F_SETFL, O_NONBLOCK);
     std::string unread;
-    while (take_output(slave, unread)) {
+    while (read_some(slave, unread)) {
     }
     return unread;
 }
@@ -618,9 +608,9 @@ PtyRun run_on_pty(const PtySetup& setup)
             break;
         }
         if (fds[0].revents & POLLIN)
-            take_output(pty.master, run.output);
+            read_some(pty.master, run.output);
         if (fds[1].revents & POLLIN)
-            take_output(other.master, run.other_output);
+            read_some(other.master, run.other_output);
         if (!asked && run.output.find("\033[6n") != std::string::npos) {
             asked = true;
             if (setup.answer && write(pty.master, setup.answer->data(), setup.answer->size()) < 0)
@@ -636,11 +626,11 @@ PtyRun run_on_pty(const PtySetup& setup)
     // With every slave side closed, what is left of the output can be read
     // to its end.
     close(slave);
-    while (take_output(pty.master, run.output)) {
+    while (read_some(pty.master, run.output)) {
     }
     if (setup.output_elsewhere) {
         close(other_slave);
-        while (take_output(other.master, run.other_output)) {
+        while (read_some(other.master, run.other_output)) {
         }
         close(other.master);
     }

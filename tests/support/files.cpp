@@ -1,5 +1,6 @@
 #include "support/files.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +41,19 @@ void write_file(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+bool read_some(int fd, std::string& into)
+{
+    char buffer[65536];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0)
+        into.append(buffer, static_cast<size_t>(n));
+    return n > 0 || (n < 0 && errno == EINTR);
+}
+
 std::string read_all(int fd)
 {
     std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
+    while (read_some(fd, text)) {
+    }
     return text;
 }

@@ -12,5 +12,8 @@ bool file_exists(const std::string& path);
 // Every byte of the file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+// Appends what one read of the descriptor gives; false once it is at its
+// end or the read fails (an interruption by a signal is no failure).
+bool read_some(int fd, std::string& into);
 // Every byte from the descriptor's offset to its end.
 std::string read_all(int fd);

@@ -40,11 +40,7 @@ std::string right_aligned(const std::string& text, size_t width)
 
 void drain(int& fd, std::string& into)
 {
-    char buffer[65536];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-        into.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
+    if (!read_some(fd, into)) {
         close(fd);
         fd = -1;
     }
