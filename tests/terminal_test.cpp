@@ -344,7 +344,9 @@ TEST(Terminal, DivisionStopAfterTheStatusLine)
 TEST(Terminal, PasteBeyondTheDialogueReachesTheNextReader)
 {
     REQUIRE_TMUX();
-    Pane pane = pane_start("paste", program_words() + "; read typed; printf %s \"$typed\" > typed");
+    // Written aside and renamed, so that the file is whole once it exists.
+    Pane pane = pane_start("paste", program_words() +
+                                        "; read typed; printf %s \"$typed\" > part; mv part typed");
     auto stop = stop_at_end(pane);
     ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
     shell(pane.tmux + " send-keys -t " + pane.target + " -l -- " + shell_quoted("1\n1\n-1\necho TYPED\n"));
