@@ -6,21 +6,6 @@ namespace {
 constexpr std::uint64_t quiet_bit = 1ull << 62;
 constexpr std::uint64_t half = 1ull << 63;
 
-SoftReal signed_zero(bool negative)
-{
-    return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
-}
-
-SoftReal signed_inf(bool negative)
-{
-    return {soft_int_bit, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | soft_exp_max)};
-}
-
-bool is_inf(SoftReal x)
-{
-    return soft_exp(x) == soft_exp_max && x.sig == soft_int_bit;
-}
-
 bool is_signalling(SoftReal x)
 {
     return soft_is_nan(x) && (x.sig & soft_int_bit) && !(x.sig & quiet_bit);
@@ -121,8 +106,7 @@ SoftReal soft_round_tiny(bool negative, int e, soft_u128 m, unsigned& flags)
             hi++;
     }
     // A carry into the integer bit gives the smallest normal, exponent 1.
-    std::uint16_t sign = negative ? 0x8000 : 0;
-    return {hi, static_cast<std::uint16_t>(sign | (hi >> 63))};
+    return soft_pack(negative, static_cast<int>(hi >> 63), hi);
 }
 
 SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags)
@@ -131,8 +115,8 @@ SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags)
         return invalid(flags);
     if (soft_is_nan(a) || soft_is_nan(b))
         return propagate_nan(a, b, flags);
-    bool a_inf = is_inf(a);
-    bool b_inf = is_inf(b);
+    bool a_inf = soft_is_inf(a);
+    bool b_inf = soft_is_inf(b);
     bool negative_b = soft_negative(b) != (op == '-');
     bool product_negative = soft_negative(a) != soft_negative(b);
     switch (op) {
@@ -140,15 +124,15 @@ SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags)
     case '-':
         if (a_inf && b_inf && soft_negative(a) != negative_b)
             return invalid(flags);
-        return a_inf ? a : signed_inf(negative_b);
+        return a_inf ? a : soft_signed_inf(negative_b);
     case '*':
         if ((!a_inf && a.sig == 0) || (!b_inf && b.sig == 0))
             return invalid(flags);
-        return signed_inf(product_negative);
+        return soft_signed_inf(product_negative);
     default:
         if (a_inf && b_inf)
             return invalid(flags);
-        return a_inf ? signed_inf(product_negative) : signed_zero(product_negative);
+        return a_inf ? soft_signed_inf(product_negative) : soft_signed_zero(product_negative);
     }
 }
 
@@ -161,10 +145,10 @@ SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags)
         if (a.sig == 0)
             return invalid(flags);
         flags |= FE_DIVBYZERO;
-        return signed_inf(negative);
+        return soft_signed_inf(negative);
     }
     if (a.sig == 0)
-        return signed_zero(negative);
+        return soft_signed_zero(negative);
     Unpacked x = unpack(a);
     Unpacked y = unpack(b);
     // 64 or 65 quotient bits, then one more and a sticky bit from the
@@ -185,7 +169,7 @@ SoftReal soft_sqrt(SoftReal x, unsigned& flags)
         return invalid(flags);
     if (soft_is_nan(x))
         return propagate_nan(x, x, flags);
-    if (x.sig == 0 || (is_inf(x) && !soft_negative(x)))
+    if (x.sig == 0 || (soft_is_inf(x) && !soft_negative(x)))
         return x;
     if (soft_negative(x))
         return invalid(flags);
@@ -212,14 +196,14 @@ SoftReal soft_floor(SoftReal x, unsigned& flags)
         return invalid(flags);
     if (soft_is_nan(x))
         return propagate_nan(x, x, flags);
-    if (is_inf(x) || x.sig == 0)
+    if (soft_is_inf(x) || x.sig == 0)
         return x;
     bool negative = soft_negative(x);
     int p = soft_scale(x) - soft_bias;
     if (p >= 63)
         return x;
     if (p < 0)
-        return negative ? soft_from_int(-1) : signed_zero(false);
+        return negative ? soft_from_int(-1) : soft_signed_zero(false);
     std::uint64_t unit = 1ull << (63 - p);
     std::uint64_t fraction = x.sig & (unit - 1);
     if (fraction == 0)
@@ -245,7 +229,7 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
         SoftReal q = propagate_nan(x, x, flags);
         return {q.sig & ~((1ull << 11) - 1), q.se};
     }
-    if (is_inf(x) || x.sig == 0)
+    if (soft_is_inf(x) || x.sig == 0)
         return x;
     bool negative = soft_negative(x);
     Unpacked u = unpack(x);
@@ -283,14 +267,14 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
     keep += up;
     if (p >= 1024 || (p == 1023 && keep == (1ull << 53))) {
         flags |= FE_OVERFLOW | FE_INEXACT;
-        return signed_inf(negative);
+        return soft_signed_inf(negative);
     }
     if (keep == 0)
-        return signed_zero(negative);
+        return soft_signed_zero(negative);
     // keep 2^(p - 63 + shift), widened back exactly.
     int lz = std::countl_zero(keep);
     int e = p - 63 + shift - lz + 63 + soft_bias;
-    return {keep << lz, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | e)};
+    return soft_pack(negative, e, keep << lz);
 }
 
 void soft_stop(unsigned flags)

@@ -74,6 +74,28 @@ inline bool soft_is_nan(SoftReal x)
     return soft_exp(x) == soft_exp_max && (x.sig << 1) != 0;
 }
 
+inline bool soft_is_inf(SoftReal x)
+{
+    return soft_exp(x) == soft_exp_max && x.sig == soft_int_bit;
+}
+
+// The value of the given sign, biased exponent (0 to soft_exp_max) and
+// significand.
+constexpr SoftReal soft_pack(bool negative, int e, std::uint64_t sig)
+{
+    return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | e)};
+}
+
+constexpr SoftReal soft_signed_zero(bool negative)
+{
+    return soft_pack(negative, 0, 0);
+}
+
+constexpr SoftReal soft_signed_inf(bool negative)
+{
+    return soft_pack(negative, soft_exp_max, soft_int_bit);
+}
+
 // The exponent that scales the significand: subnormals and pseudo-denormals
 // (exponent 0) have the scale of the smallest normal exponent, 1.
 inline int soft_scale(SoftReal x)
@@ -107,12 +129,11 @@ inline int soft_scale(SoftReal x)
         rounded = soft_int_bit;
         e++;
     }
-    std::uint16_t sign = negative ? 0x8000 : 0;
     if (e >= soft_exp_max) [[unlikely]] {
         flags |= FE_OVERFLOW | FE_INEXACT;
-        return {soft_int_bit, static_cast<std::uint16_t>(sign | soft_exp_max)};
+        return soft_signed_inf(negative);
     }
-    return {rounded, static_cast<std::uint16_t>(sign | e)};
+    return soft_pack(negative, e, rounded);
 }
 
 // a + b for finite a and b, where b's sign is taken as negative_b.
@@ -131,7 +152,7 @@ inline int soft_scale(SoftReal x)
     std::uint64_t mb = swap ? a.sig : b.sig;
     bool negative = swap ? negative_b : negative_a;
     if (ma == 0) [[unlikely]]
-        return {0, static_cast<std::uint16_t>(negative_a && negative_b ? 0x8000 : 0)};
+        return soft_signed_zero(negative_a && negative_b);
     // The larger significand at bits 126..63, the smaller aligned below it;
     // past 63 places the bits shifted out survive as a sticky bit, which is
     // enough to round.
@@ -146,7 +167,7 @@ inline int soft_scale(SoftReal x)
     soft_u128 m = negative_a != negative_b ? big - small : big + small;
     // Exact cancellation gives +0 when rounding to nearest.
     if (m == 0) [[unlikely]]
-        return {0, 0};
+        return soft_signed_zero(false);
     return soft_round_pack(negative, e + 1, m, flags);
 }
 
@@ -170,7 +191,7 @@ inline int soft_scale(SoftReal x)
         return soft_special(a, b, '*', flags);
     bool negative = soft_negative(a) != soft_negative(b);
     if (a.sig == 0 || b.sig == 0)
-        return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
+        return soft_signed_zero(negative);
     soft_u128 m = static_cast<soft_u128>(a.sig) * b.sig;
     return soft_round_pack(negative, soft_scale(a) + soft_scale(b) - soft_bias + 1, m, flags);
 }
@@ -192,8 +213,7 @@ constexpr SoftReal soft_from_int(std::int64_t n)
         return {0, 0};
     std::uint64_t mag = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     int lz = std::countl_zero(mag);
-    int sign = n < 0 ? 0x8000 : 0;
-    return {mag << lz, static_cast<std::uint16_t>(sign | (soft_bias + 63 - lz))};
+    return soft_pack(n < 0, soft_bias + 63 - lz, mag << lz);
 }
 
 // An operand the comparisons cannot order: a NaN or an encoding the x87
@@ -201,8 +221,8 @@ constexpr SoftReal soft_from_int(std::int64_t n)
 // quiet comparisons.
 inline bool soft_unordered(SoftReal a, SoftReal b, bool quiet, unsigned& flags)
 {
-    bool a_nan = soft_is_special(a) && a.sig != soft_int_bit;
-    bool b_nan = soft_is_special(b) && b.sig != soft_int_bit;
+    bool a_nan = soft_is_special(a) && !soft_is_inf(a);
+    bool b_nan = soft_is_special(b) && !soft_is_inf(b);
     if (!a_nan && !b_nan)
         return false;
     constexpr std::uint64_t quiet_nan = 3ull << 62;

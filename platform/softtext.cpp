@@ -29,11 +29,11 @@ void to_mpfr(mpfr_t v, SoftReal x)
 // v already has the format's precision and range: its bits, exactly.
 SoftReal from_mpfr(const mpfr_t v)
 {
-    std::uint16_t sign = mpfr_signbit(v) ? std::uint16_t{0x8000} : std::uint16_t{0};
+    bool negative = mpfr_signbit(v);
     if (mpfr_zero_p(v))
-        return {0, sign};
+        return soft_signed_zero(negative);
     if (mpfr_inf_p(v))
-        return {soft_int_bit, static_cast<std::uint16_t>(sign | soft_exp_max)};
+        return soft_signed_inf(negative);
     if (mpfr_nan_p(v))
         return soft_default_nan;
     long e = static_cast<long>(mpfr_get_exp(v)) - 1 + 16383;
@@ -42,15 +42,14 @@ SoftReal from_mpfr(const mpfr_t v)
     MPFR_DECL_INIT(units, significand_bits);
     mpfr_abs(units, v, MPFR_RNDN);
     mpfr_mul_2si(units, units, unit_offset - (e == 0 ? 1 : e), MPFR_RNDN);
-    return {mpfr_get_uj(units, MPFR_RNDN), static_cast<std::uint16_t>(sign | e)};
+    return soft_pack(negative, static_cast<int>(e), mpfr_get_uj(units, MPFR_RNDN));
 }
 
 // Infinities and NaNs as the C library writes them, upper case for the
 // exponent notation. The encodings the x87 rejects are NaNs to it.
 int special_text(char* out, std::size_t room, int width, SoftReal x, bool upper)
 {
-    bool infinity = soft_exp(x) == soft_exp_max && x.sig == soft_int_bit;
-    const char* name = infinity ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
+    const char* name = soft_is_inf(x) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
     return snprintf(out, room, "%*s%s", width > 3 ? width - 3 : 0, soft_negative(x) ? "-" : "",
                     name);
 }
