@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cfenv>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // The x87 80-bit extended format in software, bit for bit with the x87 under
 // 64-bit precision control and rounding to nearest (ties to even): a 64-bit
@@ -21,10 +23,21 @@
 // x87 sets them with every exception masked; their results are the x87's
 // masked results. The operators below stop the program where the x87's
 // traps would.
+//
+// A value is made from its two fields only: with a plain aggregate, brace
+// elision would read Complex{1, 0} as the bits {sig 1, se 0}, a subnormal,
+// where the hardware build reads the number 1.
 struct SoftReal {
     std::uint64_t sig;
     std::uint16_t se;
+
+    SoftReal() = default;
+    constexpr SoftReal(std::uint64_t sig_bits, std::uint16_t se_bits) : sig(sig_bits), se(se_bits)
+    {
+    }
 };
+static_assert(std::is_trivially_copyable_v<SoftReal> && std::is_standard_layout_v<SoftReal>);
+static_assert(offsetof(SoftReal, sig) == 0 && offsetof(SoftReal, se) == 8);
 
 __extension__ typedef unsigned __int128 soft_u128;
 

@@ -25,6 +25,18 @@ SoftReal pattern(std::uint16_t se, std::uint64_t sig)
     return {sig, se};
 }
 
+// Numbers in braces must not be taken for bits: as a plain aggregate, brace
+// elision would make a pair {1, 0} of the subnormal {sig 1, se 0} and +0.
+struct SoftPair {
+    SoftReal re, im;
+};
+template <typename T>
+concept braced_from_one = requires { T{1}; };
+template <typename T>
+concept braced_from_one_zero = requires { T{1, 0}; };
+static_assert(!braced_from_one<SoftReal>);
+static_assert(!braced_from_one<SoftPair> && !braced_from_one_zero<SoftPair>);
+
 struct HardCase {
     const char* name;
     SoftReal a;
