@@ -110,6 +110,9 @@ std::string long_line(const std::string& head, size_t blanks, const std::string&
 std::vector<RunCase> run_cases()
 {
     std::vector<std::string> overflow_texts = texts_of({{"1"}, zeros(1023), {"1"}});
+    // 8193 bytes: more than the file stream holds, so the write that fails
+    // is its own and not the one at the close.
+    std::vector<std::string> long_file_texts = texts_of({{"1", "-1"}, zeros(4094)});
     return {
         {.name = "zero_low_order_coefficients_trimmed",
          .input = "3\n1\n-1\n0\n0\n",
@@ -377,6 +380,15 @@ std::vector<RunCase> run_cases()
          .status = 0,
          .file = std::nullopt,
          .before_exec = file_size_limit(3)},
+
+        {.name = "size_limit_within_a_long_file_keeps_earlier_file",
+         .input = "4095\n1\n-1\n" + repeat("0\n", 4094),
+         .earlier = earlier_file,
+         .out = echo_text(4095, listing_of(long_file_texts)) + status_line + "\r" + root_at_one,
+         .err = degree_prompt() + coefficient_prompts(4095),
+         .status = 0,
+         .file = earlier_file,
+         .before_exec = file_size_limit(100)},
 
         {.name = "output_on_full_device",
          .input = "2\n1\n-3\n2\n",
