@@ -679,6 +679,9 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
         {"three numbers", "xterm", "\033[9;1;1R", without_row},
         {"key typed ahead of the reply", "xterm", "x\033[9;1R", without_row},
         {"row beyond the screen", "xterm", "\033[30;1R", without_row},
+        // The reply is read up to its end and no further.
+        {"keys typed right after the reply", "xterm", "\033[9;1Recho TYPED\n", with_row, "",
+         "echo TYPED\n"},
         {"reply that never ends", "xterm", "\033[" + std::string(40, '9'), without_row, "",
          std::string(10, '9')},
         {"dumb terminal", "dumb", "\033[9;1R", dialogue + echo_text(2, "  1  -3  2") + "Resolvendo...\r" +
