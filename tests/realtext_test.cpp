@@ -10,23 +10,11 @@
 
 #include "platform/fpenv.hpp"
 #include "platform/realtext.hpp"
+#include "support/real_literal.hpp"
 #include "support/same.hpp"
 #include "support/x87_compare.hpp"
 
 namespace {
-
-struct Bits {
-    std::uint64_t sig;
-    std::uint16_t se;
-};
-
-Bits bits_of(Real x)
-{
-    Bits b;
-    std::memcpy(&b.sig, &x, 8);
-    std::memcpy(&b.se, reinterpret_cast<const char*>(&x) + 8, 2);
-    return b;
-}
 
 constexpr Real one_and_half = real_bits(0xC000000000000000, 0x3FFF);
 constexpr Real smallest_subnormal = real_bits(1, 0x0000);

@@ -282,14 +282,6 @@ TEST(SoftReal, NegationAndAbsoluteValueTouchOnlyTheSign)
     }
 }
 
-// opaque() for SoftReal: a volatile struct cannot be copied out whole.
-SoftReal opaque_soft(SoftReal x)
-{
-    volatile std::uint64_t sig = x.sig;
-    volatile std::uint16_t se = x.se;
-    return {sig, se};
-}
-
 const SoftReal zero = soft_from_int(0);
 const SoftReal unit = soft_from_int(1);
 const SoftReal huge = pattern(0x7FFE, ones);
@@ -320,27 +312,27 @@ struct StopCase {
 TEST(SoftReal, OperatorsStopAsTheTrapsDo)
 {
     const StopCase cases[] = {
-        {"0/0", [] { opaque_soft(opaque_soft(zero) / opaque_soft(zero)); },
+        {"0/0", [] { opaque(opaque(zero) / opaque(zero)); },
          NATIVE(opaque_native(soft_of(opaque_native(zero) / opaque_native(zero)))), "Domain"},
-        {"inf - inf", [] { opaque_soft(opaque_soft(inf) - opaque_soft(inf)); },
+        {"inf - inf", [] { opaque(opaque(inf) - opaque(inf)); },
          NATIVE(opaque_native(soft_of(opaque_native(inf) - opaque_native(inf)))), "Domain"},
-        {"inf * 0", [] { opaque_soft(opaque_soft(inf) * opaque_soft(zero)); },
+        {"inf * 0", [] { opaque(opaque(inf) * opaque(zero)); },
          NATIVE(opaque_native(soft_of(opaque_native(inf) * opaque_native(zero)))), "Domain"},
-        {"1/0", [] { opaque_soft(opaque_soft(unit) / opaque_soft(zero)); },
+        {"1/0", [] { opaque(opaque(unit) / opaque(zero)); },
          NATIVE(opaque_native(soft_of(opaque_native(unit) / opaque_native(zero)))), "Divide by 0"},
-        {"overflow of a product", [] { opaque_soft(opaque_soft(huge) * opaque_soft(huge)); },
+        {"overflow of a product", [] { opaque(opaque(huge) * opaque(huge)); },
          NATIVE(opaque_native(soft_of(opaque_native(huge) * opaque_native(huge)))), "Overflow"},
-        {"overflow of a sum", [] { opaque_soft(opaque_soft(huge) + opaque_soft(huge)); },
+        {"overflow of a sum", [] { opaque(opaque(huge) + opaque(huge)); },
          NATIVE(opaque_native(soft_of(opaque_native(huge) + opaque_native(huge)))), "Overflow"},
-        {"overflow of a difference", [] { opaque_soft(opaque_soft(-huge) - opaque_soft(huge)); },
+        {"overflow of a difference", [] { opaque(opaque(-huge) - opaque(huge)); },
          NATIVE(opaque_native(soft_of(-opaque_native(huge) - opaque_native(huge)))), "Overflow"},
-        {"overflow of a quotient", [] { opaque_soft(opaque_soft(huge) / opaque_soft(tiny)); },
+        {"overflow of a quotient", [] { opaque(opaque(huge) / opaque(tiny)); },
          NATIVE(opaque_native(soft_of(opaque_native(huge) / opaque_native(tiny)))), "Overflow"},
-        {"compound product", [] { SoftReal x = opaque_soft(huge); x *= x; opaque_soft(x); },
+        {"compound product", [] { SoftReal x = opaque(huge); x *= x; opaque(x); },
          NATIVE(long double x = opaque_native(huge); x *= x; opaque_native(soft_of(x))), "Overflow"},
-        {"ordered comparison with a quiet NaN", [] { (void)(opaque_soft(quiet_nan) < opaque_soft(unit)); },
+        {"ordered comparison with a quiet NaN", [] { (void)(opaque(quiet_nan) < opaque(unit)); },
          NATIVE(volatile bool b = opaque_native(quiet_nan) < opaque_native(unit); (void)b), "Domain"},
-        {"equality with a signalling NaN", [] { (void)(opaque_soft(signalling_nan) == opaque_soft(unit)); },
+        {"equality with a signalling NaN", [] { (void)(opaque(signalling_nan) == opaque(unit)); },
          NATIVE(volatile bool b = opaque_native(signalling_nan) == opaque_native(unit); (void)b),
          "Domain"},
     };
@@ -368,10 +360,10 @@ TEST(SoftReal, OperatorsStopAsTheTrapsDo)
 TEST(SoftReal, UnderflowInexactAndQuietComparisonsGoOnSilently)
 {
     ChildResult r = run_in_child([] {
-        SoftReal gone = opaque_soft(tiny) * opaque_soft(tiny);
-        SoftReal third = opaque_soft(unit) / soft_from_int(3);
-        bool equal = opaque_soft(quiet_nan) == opaque_soft(quiet_nan);
-        bool unequal = opaque_soft(quiet_nan) != opaque_soft(unit);
+        SoftReal gone = opaque(tiny) * opaque(tiny);
+        SoftReal third = opaque(unit) / soft_from_int(3);
+        bool equal = opaque(quiet_nan) == opaque(quiet_nan);
+        bool unequal = opaque(quiet_nan) != opaque(unit);
         printf("%s %d %d %d", show_bits(gone).c_str(), third < unit, equal, unequal);
     });
     EXPECT_EQ(r.status, 0);

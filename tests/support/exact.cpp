@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-
-#include "platform/fpenv.hpp"
-#include "support/literal.hpp"
+#include "platform/realtext.hpp"
 
 std::string show(Real x)
 {
-    // Formatting may raise flags of its own; keep them away from the traps.
-    FpHeld saved;
-    fp_hold(&saved);
+    // 21 significant digits tell any two extended values apart.
     char buf[64];
-    snprintf(buf, sizeof buf, "%.21Lg", long_double_of(x));
-    fp_restore(&saved);
+    real_exponent(buf, sizeof buf, 0, 20, x);
     return buf;
 }
 

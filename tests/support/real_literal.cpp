@@ -1,0 +1,33 @@
+#include "support/real_literal.hpp"
+
+#include <cstdlib>
+
+#if defined(RAIZ_SOFT_REAL)
+#include "platform/softtext.hpp"
+#endif
+
+Real operator""_r(const char* text)
+{
+#if defined(RAIZ_SOFT_REAL)
+    return soft_from_decimal(text);
+#else
+    return strtold(text, nullptr);
+#endif
+}
+
+Real pow2(int k)
+{
+    constexpr int smallest_normal = 1 - 16383;
+    if (k < smallest_normal)
+        return real_bits(std::uint64_t{1} << (k - smallest_normal + 63), 0);
+    return real_bits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(k + 16383));
+}
+
+// All ones in the significand step to the next exponent's integer bit.
+Real next_away(Real x)
+{
+    Bits b = bits_of(x);
+    if (b.sig == ~std::uint64_t{0})
+        return real_bits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(b.se + 1));
+    return real_bits(b.sig + 1, b.se);
+}
