@@ -2,20 +2,19 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "complex/complex.hpp"
-#include "platform/fpenv.hpp"
+#include "platform/realtext.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "poly/poly.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
 #include "support/exact.hpp"
+#include "support/real_literal.hpp"
 #include "support/test_name.hpp"
 
 namespace {
@@ -28,14 +27,18 @@ Polynomial as_poly(Coefs& c)
     return {static_cast<int16_t>(c.size() - 1), c.data()};
 }
 
-// Formatting may raise flags of its own; keep them away from the traps.
-std::string format(const char* fmt, long double v)
+// v as "%23.15Lf" and as "%7.2LE" write it.
+std::string fixed_text(Real v)
 {
-    FpHeld saved;
-    fp_hold(&saved);
     char buf[64];
-    snprintf(buf, sizeof buf, fmt, v);
-    fp_restore(&saved);
+    real_fixed(buf, sizeof buf, 23, 15, v);
+    return buf;
+}
+
+std::string exponent_text(Real v)
+{
+    char buf[64];
+    real_exponent(buf, sizeof buf, 7, 2, v);
     return buf;
 }
 
@@ -87,7 +90,7 @@ struct Outcome {
 
 // An independent walk of Laguerre's method, every operation written out:
 // this helper, the term, the step and the walk below.
-Complex times(long double f, Complex a)
+Complex times(Real f, Complex a)
 {
     return {f * a.re, f * a.im};
 }
@@ -95,8 +98,8 @@ Complex times(long double f, Complex a)
 // (n-1)((n-1) p'^2 - n p p''), each factor applied to both parts.
 Complex term_written_out(Polynomial p, Complex z)
 {
-    long double n = p.degree;
-    long double n1 = p.degree - 1;
+    Real n = real_from_int(p.degree);
+    Real n1 = real_from_int(p.degree - 1);
     Complex pz = poly_eval(p, z);
     Complex d1 = poly_eval_d1(p, z);
     Complex d2 = poly_eval_d2(p, z);
@@ -107,14 +110,14 @@ Complex term_written_out(Polynomial p, Complex z)
 // denominator of strictly larger modulus, the minus sign on a tie.
 Complex laguerre_next(Polynomial p, Complex z)
 {
-    long double n = p.degree;
+    Real n = real_from_int(p.degree);
     Complex pz = poly_eval(p, z);
     Complex d1 = poly_eval_d1(p, z);
     Complex r = complex_sqrt(term_written_out(p, z));
     Complex plus = {d1.re + r.re, d1.im + r.im};
     Complex minus = {d1.re - r.re, d1.im - r.im};
-    long double norm_plus = plus.re * plus.re + plus.im * plus.im;
-    long double norm_minus = minus.re * minus.re + minus.im * minus.im;
+    Real norm_plus = plus.re * plus.re + plus.im * plus.im;
+    Real norm_minus = minus.re * minus.re + minus.im * minus.im;
     Complex den = norm_plus > norm_minus ? plus : minus;
     Complex a = complex_div(times(n, pz), den);
     return {z.re - a.re, z.im - a.im};
@@ -122,7 +125,7 @@ Complex laguerre_next(Polynomial p, Complex z)
 
 // max(limit, 0) + 1 steps unless a pass ends early; the pass tests p, then
 // q(1/z); after the last step q(1/z) is tested first.
-Outcome laguerre_walk(Coefs c, Complex z, long double tol, int limit)
+Outcome laguerre_walk(Coefs c, Complex z, Real tol, int limit)
 {
     Polynomial p = as_poly(c);
     Coefs rc(c.rbegin(), c.rend());
@@ -142,29 +145,29 @@ Outcome laguerre_walk(Coefs c, Complex z, long double tol, int limit)
 }
 
 // An independent walk of Muller's method.
-Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double spacing)
+Outcome muller_walk(Coefs c, Complex z, Real tol, int limit, Real spacing)
 {
     Polynomial p = as_poly(c);
-    long double twice = 2.0L * spacing;
+    Real twice = 2_r * spacing;
     Complex x[3] = {z, {z.re + spacing, z.im + spacing}, {z.re + twice, z.im + twice}};
     const int allowed = std::max(limit, 0) + 1;
     for (int steps = 0; steps < allowed; steps++) {
         if (complex_abs(poly_eval(p, z)) < tol)
             return {1, z, steps, Exit::at_p};
         Complex h1 = complex_sub(x[1], x[0]);
-        if (complex_abs(h1) < 1e-12L)
+        if (complex_abs(h1) < 1e-12_r)
             return {0, z, steps, Exit::at_spacing};
         Complex h2 = complex_sub(x[2], x[1]);
         Complex q = complex_div(h2, h1);
         Complex qq = complex_square(q);
-        Complex q1 = complex_add_real(1.0L, q);
+        Complex q1 = complex_add_real(1_r, q);
         Complex f[3] = {poly_eval(p, x[0]), poly_eval(p, x[1]), poly_eval(p, x[2])};
 
         Complex a_factors[3] = {complex_neg(q), q1, f[1]};
         Complex a_terms[3] = {complex_mul(q, f[2]), complex_product(3, a_factors),
                               complex_mul(qq, f[0])};
         Complex A = complex_sum(3, a_terms);
-        Complex q2p1 = complex_add_real(1.0L, complex_scale(2.0L, q));
+        Complex q2p1 = complex_add_real(1_r, complex_scale(2_r, q));
         Complex b_terms[3] = {complex_mul(q2p1, f[2]),
                               complex_mul(complex_neg(complex_square(q1)), f[1]),
                               complex_mul(qq, f[0])};
@@ -172,13 +175,13 @@ Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double 
         Complex C = complex_mul(f[2], q1);
 
         Complex s =
-            complex_sqrt(complex_sub(complex_square(B), complex_scale(4.0L, complex_mul(A, C))));
+            complex_sqrt(complex_sub(complex_square(B), complex_scale(4_r, complex_mul(A, C))));
         Complex D = complex_larger(complex_add(B, s), complex_sub(B, s));
-        if (complex_abs(D) < 1e-12L) {
+        if (complex_abs(D) < 1e-12_r) {
             int16_t result = complex_abs(poly_eval(p, x[2])) < tol ? 1 : 0;
             return {result, z, steps, Exit::at_denominator};
         }
-        Complex r = complex_div(complex_scale(2.0L, C), D);
+        Complex r = complex_div(complex_scale(2_r, C), D);
         z = complex_sub(x[2], complex_mul(h2, r));
         x[0] = x[1];
         x[1] = x[2];
@@ -188,19 +191,19 @@ Outcome muller_walk(Coefs c, Complex z, long double tol, int limit, long double 
     return {result, z, allowed, Exit::at_end};
 }
 
-constexpr long double coarse_tol = 1e-5L;
-constexpr long double fine_tol = 1e-11L;
+const Real coarse_tol = 1e-5_r;
+const Real fine_tol = 1e-11_r;
 constexpr int16_t search_limit = 50;
-constexpr long double muller_spacing = 1e-4L;
-constexpr Complex one_one = {1.0L, 1.0L};
+const Real muller_spacing = 1e-4_r;
+const Complex one_one = {1_r, 1_r};
 
 struct Case {
     const char* name;
     Coefs coef;
     Complex start = one_one;
-    long double tol = coarse_tol;
+    Real tol = coarse_tol;
     int16_t limit = search_limit;
-    long double spacing = 0; // Muller only
+    Real spacing = 0_r; // Muller only
     // What the walk must show, where the case states it: the exit, the number
     // of steps (-1: not stated), the result (-1: not stated), the exact point.
     Exit exit = Exit::any;
@@ -209,7 +212,7 @@ struct Case {
     std::optional<Complex> z = {};
     // Mathematical roots: a converged search must end within `within` of one.
     Coefs roots = {};
-    double within = 0;
+    Real within = 0_r;
     // The final point must differ from that of one step more, so that the
     // bit-for-bit match pins the number of steps.
     bool count_visible = false;
@@ -219,33 +222,33 @@ struct Case {
 // 1, -2e24, -19, 33.508611, 18, 7e18, -9e15, -19, -6+4i.
 Coefs badly_scaled()
 {
-    return {{-6, 4},
-            {-19, 0},
-            {-9000000000000000.0L, 0},
-            {7000000000000000000.0L, 0},
-            {18, 0},
-            {33.508611L, 0},
-            {-19, 0},
-            {-2000000000000000000000000.0L, 0},
-            {1, 0}};
+    return {{-6_r, 4_r},
+            {-19_r, 0_r},
+            {-9000000000000000_r, 0_r},
+            {7000000000000000000_r, 0_r},
+            {18_r, 0_r},
+            {33.508611_r, 0_r},
+            {-19_r, 0_r},
+            {-2e24_r, 0_r},
+            {1_r, 0_r}};
 }
 
 // Degree 6 with complex coefficients: neither n nor n - 1 is a power of 2, so
 // every scaling by them rounds.
 Coefs degree_6()
 {
-    return {{0.7L, -1.3L}, {-2.1L, 0.4L}, {1.9L, 0}, {0, 0.3L},
-            {-1.1L, 0.6L}, {0.45L, -0.2L}, {1, 0}};
+    return {{0.7_r, -1.3_r}, {-2.1_r, 0.4_r}, {1.9_r, 0_r}, {0_r, 0.3_r},
+            {-1.1_r, 0.6_r}, {0.45_r, -0.2_r}, {1_r, 0_r}};
 }
 
 // z^3 - c: its root has modulus 1/2 for c = 1/8 and 2 for c = 8.
-Coefs cube_minus(long double c)
+Coefs cube_minus(Real c)
 {
-    return {{-c, 0}, {0, 0}, {0, 0}, {1, 0}};
+    return {{-c, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}};
 }
 
 // |p| at the point one Laguerre step from the start reaches, times a factor.
-long double residual_after_step(Coefs c, Complex start, long double factor)
+Real residual_after_step(Coefs c, Complex start, Real factor)
 {
     Polynomial p = as_poly(c);
     return factor * complex_abs(poly_eval(p, laguerre_next(p, start)));
@@ -254,15 +257,15 @@ long double residual_after_step(Coefs c, Complex start, long double factor)
 // (z - 1)^3 (z + 1): Laguerre converges only linearly to the triple root.
 Coefs triple_root()
 {
-    return {{-1, 0}, {2, 0}, {0, 0}, {-2, 0}, {1, 0}};
+    return {{-1_r, 0_r}, {2_r, 0_r}, {0_r, 0_r}, {-2_r, 0_r}, {1_r, 0_r}};
 }
 
 // z^40 - 1 from 3+1i: Muller creeps inwards for more than 51 updates.
 Coefs z40_minus_1()
 {
-    Coefs c(41, Complex{0, 0});
-    c[0] = {-1, 0};
-    c[40] = {1, 0};
+    Coefs c(41, Complex{0_r, 0_r});
+    c[0] = {-1_r, 0_r};
+    c[40] = {1_r, 0_r};
     return c;
 }
 
@@ -270,16 +273,16 @@ Coefs z40_minus_1()
 Coefs z40_minus_2_40()
 {
     Coefs c = z40_minus_1();
-    c[0] = {-1099511627776.0L, 0};
+    c[0] = {-1099511627776_r, 0_r};
     return c;
 }
 
-double distance_to_nearest(Complex z, const Coefs& roots)
+Real distance_to_nearest(Complex z, const Coefs& roots)
 {
-    long double best = INFINITY;
+    Real best = complex_abs(complex_sub(z, roots[0]));
     for (Complex r : roots)
         best = std::min(best, complex_abs(complex_sub(z, r)));
-    return static_cast<double>(best);
+    return best;
 }
 
 using Solver = int16_t (*)(const Case&, Complex&);
@@ -324,7 +327,8 @@ void check_case(const Case& c, Solver solve, Walker walk)
         EXPECT_TRUE(same(expected.z, *c.z)) << show(expected.z) << " by hand " << show(*c.z);
     }
     if (!c.roots.empty()) {
-        EXPECT_LT(distance_to_nearest(expected.z, c.roots), c.within);
+        Real distance = distance_to_nearest(expected.z, c.roots);
+        EXPECT_TRUE(distance < c.within) << show(distance) << " from the nearest root";
     }
     if (c.count_visible) {
         Outcome longer = walk(c, static_cast<int16_t>(std::max<int>(c.limit, 0) + 1));
@@ -377,13 +381,13 @@ TEST(LaguerreTerm, WorkedValues)
 {
     const TermCase cases[] = {
         // 2 (2 p'^2 - 3 p p'') with p = 2, p' = 3, p'' = 6.
-        {"z^3 + 1 at 1", {{1, 0}, {0, 0}, {0, 0}, {1, 0}}, {1, 0}, {-36, 0}},
+        {"z^3 + 1 at 1", {{1_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}}, {1_r, 0_r}, {-36_r, 0_r}},
         // p = 1 - i, p' = -3, p'' = 6i.
-        {"z^3 + 1 at i", {{1, 0}, {0, 0}, {0, 0}, {1, 0}}, {0, 1}, {0, -36}},
-        {"degree 1 gives 0", {{3, -1}, {2, 5}}, {1, 1}, {0, 0}},
-        {"degree 0 gives 0", {{3, -1}}, {1, 1}, {0, 0}},
+        {"z^3 + 1 at i", {{1_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}}, {0_r, 1_r}, {0_r, -36_r}},
+        {"degree 1 gives 0", {{3_r, -1_r}, {2_r, 5_r}}, {1_r, 1_r}, {0_r, 0_r}},
+        {"degree 0 gives 0", {{3_r, -1_r}}, {1_r, 1_r}, {0_r, 0_r}},
         // p' = p'' = 0 at the triple point 1+i.
-        {"(z-(1+i))^3 - 1 at 1+i", {{1, -2}, {0, 6}, {-3, -3}, {1, 0}}, {1, 1}, {0, 0}},
+        {"(z-(1+i))^3 - 1 at 1+i", {{1_r, -2_r}, {0_r, 6_r}, {-3_r, -3_r}, {1_r, 0_r}}, {1_r, 1_r}, {0_r, 0_r}},
     };
     for (const TermCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,9 +409,9 @@ TEST(LaguerreTerm, MatchesTheWrittenOutFormula)
     };
     const Point points[] = {
         {"degree 6 at 1+i", degree_6(), one_one},
-        {"degree 6 at 0.3-0.7i", degree_6(), {0.3L, -0.7L}},
-        {"degree 6 at -1.7+0.1i", degree_6(), {-1.7L, 0.1L}},
-        {"degree 40 at 1.01+0.01i", z40_minus_1(), {1.01L, 0.01L}},
+        {"degree 6 at 0.3-0.7i", degree_6(), {0.3_r, -0.7_r}},
+        {"degree 6 at -1.7+0.1i", degree_6(), {-1.7_r, 0.1_r}},
+        {"degree 40 at 1.01+0.01i", z40_minus_1(), {1.01_r, 0.01_r}},
         {"badly scaled degree 8 at 1+i", badly_scaled(), one_one},
     };
     for (const Point& c : points) {
@@ -423,42 +427,42 @@ TEST(LaguerreTerm, MatchesTheWrittenOutFormula)
 // Laguerre's behaviour at each exit.
 std::vector<Case> laguerre_edge_cases()
 {
-    const long double above_half = nextafterl(0.5L, 1.0L);
-    const long double above_one = nextafterl(1.0L, 2.0L);
+    const Real above_half = next_away(0.5_r);
+    const Real above_one = next_away(1_r);
     return {
         // |p(1+i)| is about 1e-6; a step would move z by that much.
         {.name = "start meeting tol in p is returned unchanged",
-         .coef = {{-1 + 1e-6L, -1}, {1, 0}},
+         .coef = {{-1_r + 1e-6_r, -1_r}, {1_r, 0_r}},
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
          .z = one_one},
         // |p| about 2e-3, |q(1/z)| = |p| / |z|^2 about 2e-5.
         {.name = "start meeting tol in q only is returned unchanged",
-         .coef = {{-100, 0}, {0, 0}, {1, 0}},
-         .start = {10.0001L, 0},
-         .tol = 1e-4L,
+         .coef = {{-100_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         .start = {10.0001_r, 0_r},
+         .tol = 1e-4_r,
          .exit = Exit::at_q,
          .steps = 0,
          .result = 1,
-         .z = Complex{10.0001L, 0}},
+         .z = Complex{10.0001_r, 0_r}},
         // Testing q first would form 1/0 and stop the program.
         {.name = "p is tested before q: a start at 0 is accepted",
-         .coef = {{1e-6L, 0}, {1, 0}},
-         .start = {0, 0},
+         .coef = {{1e-6_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         // Both denominators are a_1 = 1: z - p(z) lands exactly on the root.
         {.name = "degree 1: Newton's step, then success",
-         .coef = {{-0.5L, -0.25L}, {1, 0}},
+         .coef = {{-0.5_r, -0.25_r}, {1_r, 0_r}},
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0.5L, 0.25L}},
+         .z = Complex{0.5_r, 0.25_r}},
         {.name = "degree 0 below tol returns at once",
-         .coef = {{1e-6L, 0}},
+         .coef = {{1e-6_r, 0_r}},
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
@@ -466,84 +470,84 @@ std::vector<Case> laguerre_edge_cases()
         // At z = 1, p' = 0 and the root is 2i: D- = -2i gives the root 1 - i,
         // D+ would give 1 + i.
         {.name = "equal moduli of D+ and D- choose D-",
-         .coef = {{2, 0}, {-2, 0}, {1, 0}},
-         .start = {1, 0},
+         .coef = {{2_r, 0_r}, {-2_r, 0_r}, {1_r, 0_r}},
+         .start = {1_r, 0_r},
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{1, -1}},
+         .z = Complex{1_r, -1_r}},
         {.name = "|p| equal to tol is not success",
-         .coef = {{0, 0}, {1, 0}},
-         .start = {0.5L, 0},
-         .tol = 0.5L,
+         .coef = {{0_r, 0_r}, {1_r, 0_r}},
+         .start = {0.5_r, 0_r},
+         .tol = 0.5_r,
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         {.name = "tol just above |p| is success",
-         .coef = {{0, 0}, {1, 0}},
-         .start = {0.5L, 0},
+         .coef = {{0_r, 0_r}, {1_r, 0_r}},
+         .start = {0.5_r, 0_r},
          .tol = above_half,
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{0.5L, 0}},
+         .z = Complex{0.5_r, 0_r}},
         // p = z^2 at 2: |p| = 4, |q(1/z)| = 1; the step goes to 0.
         {.name = "|q(1/z)| equal to tol is not success",
-         .coef = {{0, 0}, {0, 0}, {1, 0}},
-         .start = {2, 0},
-         .tol = 1,
+         .coef = {{0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         .start = {2_r, 0_r},
+         .tol = 1_r,
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         {.name = "tol just above |q(1/z)| is success",
-         .coef = {{0, 0}, {0, 0}, {1, 0}},
-         .start = {2, 0},
+         .coef = {{0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         .start = {2_r, 0_r},
          .tol = above_one,
          .limit = 1,
          .exit = Exit::at_q,
          .steps = 0,
          .result = 1,
-         .z = Complex{2, 0}},
+         .z = Complex{2_r, 0_r}},
         // p = z: the step lands on 0, where the next pass accepts p before 1/z.
         {.name = "p before q in the second pass, at z = 0",
-         .coef = {{0, 0}, {1, 0}},
+         .coef = {{0_r, 0_r}, {1_r, 0_r}},
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         {.name = "fine call from a point already below 1e-11 returns at once",
-         .coef = {{-1 - 1e-12L, 0}, {1, 0}},
-         .start = {1, 0},
+         .coef = {{-1_r - 1e-12_r, 0_r}, {1_r, 0_r}},
+         .start = {1_r, 0_r},
          .tol = fine_tol,
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{1, 0}},
+         .z = Complex{1_r, 0_r}},
         {.name = "storage released at the exit on p",
          .coef = z40_minus_1(),
-         .start = {1, 0},
+         .start = {1_r, 0_r},
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{1, 0}},
+         .z = Complex{1_r, 0_r}},
         // |p| about 4.4e5, |q(1/z)| = |p| / 2^40 about 4e-7.
         {.name = "storage released at the exit on q",
          .coef = z40_minus_2_40(),
-         .start = {2.00000002L, 0},
+         .start = {2.00000002_r, 0_r},
          .exit = Exit::at_q,
          .steps = 0,
          .result = 1,
-         .z = Complex{2.00000002L, 0}},
+         .z = Complex{2.00000002_r, 0_r}},
         {.name = "storage released after the last step",
          .coef = z40_minus_1(),
-         .start = {1.01L, 0.01L},
-         .tol = 0,
+         .start = {1.01_r, 0.01_r},
+         .tol = 0_r,
          .limit = 0,
          .exit = Exit::at_end,
          .steps = 1,
@@ -551,31 +555,31 @@ std::vector<Case> laguerre_edge_cases()
         // |q(1/z)| = |p| / |z|^3: about |p| / 8 near the root 2 and 8 |p|
         // near the root 0.5. tol is put between the two after the step.
         {.name = "after the last step q accepts what p does not",
-         .coef = cube_minus(8),
-         .start = {2.2L, 0},
-         .tol = residual_after_step(cube_minus(8), {2.2L, 0}, 0.5L),
+         .coef = cube_minus(8_r),
+         .start = {2.2_r, 0_r},
+         .tol = residual_after_step(cube_minus(8_r), {2.2_r, 0_r}, 0.5_r),
          .limit = 0,
          .exit = Exit::at_end_q,
          .steps = 1,
          .result = 1},
         {.name = "after the last step p accepts what q does not",
-         .coef = cube_minus(0.125L),
-         .start = {0.6L, 0},
-         .tol = residual_after_step(cube_minus(0.125L), {0.6L, 0}, 2),
+         .coef = cube_minus(0.125_r),
+         .start = {0.6_r, 0_r},
+         .tol = residual_after_step(cube_minus(0.125_r), {0.6_r, 0_r}, 2_r),
          .limit = 0,
          .exit = Exit::at_end,
          .steps = 1,
          .result = 1},
         {.name = "limit 50 without convergence makes 51 steps",
          .coef = triple_root(),
-         .tol = 0,
+         .tol = 0_r,
          .exit = Exit::at_end,
          .steps = 51,
          .result = 0,
          .count_visible = true},
         {.name = "limit 0 makes one step",
          .coef = triple_root(),
-         .tol = 0,
+         .tol = 0_r,
          .limit = 0,
          .exit = Exit::at_end,
          .steps = 1,
@@ -583,7 +587,7 @@ std::vector<Case> laguerre_edge_cases()
          .count_visible = true},
         {.name = "negative limit makes one step",
          .coef = triple_root(),
-         .tol = 0,
+         .tol = 0_r,
          .limit = -3,
          .exit = Exit::at_end,
          .steps = 1,
@@ -600,11 +604,11 @@ TEST(LaguerreSolveDeathTest, ZeroDenominatorIsTheDivisionStop)
 {
     // p = -1 and p' = p'' = 0 at 1+i, and |q(1/z)| is about 0.354: the first
     // step divides by zero.
-    Coefs cubic = {{1, -2}, {0, 6}, {-3, -3}, {1, 0}};
+    Coefs cubic = {{1_r, -2_r}, {0_r, 6_r}, {-3_r, -3_r}, {1_r, 0_r}};
     Polynomial p = as_poly(cubic);
-    EXPECT_TRUE(same(poly_eval(p, one_one), Complex{-1, 0}));
-    EXPECT_TRUE(same(poly_eval_d1(p, one_one), Complex{0, 0}));
-    EXPECT_TRUE(same(poly_eval_d2(p, one_one), Complex{0, 0}));
+    EXPECT_TRUE(same(poly_eval(p, one_one), Complex{-1_r, 0_r}));
+    EXPECT_TRUE(same(poly_eval_d1(p, one_one), Complex{0_r, 0_r}));
+    EXPECT_TRUE(same(poly_eval_d2(p, one_one), Complex{0_r, 0_r}));
     EXPECT_EXIT(
         {
             Complex z = one_one;
@@ -612,7 +616,7 @@ TEST(LaguerreSolveDeathTest, ZeroDenominatorIsTheDivisionStop)
         },
         ::testing::ExitedWithCode(1), division_stop);
 
-    Coefs constant = {{2, 0}};
+    Coefs constant = {{2_r, 0_r}};
     EXPECT_EXIT(
         {
             Complex z = one_one;
@@ -625,7 +629,7 @@ TEST(LaguerreSolveDeathTest, QIsTestedFirstAfterTheLastStep)
 {
     // p = z: the one step allowed lands on 0, and the final test on q forms
     // 1/0 before p(0) = 0 could be accepted.
-    Coefs coef = {{0, 0}, {1, 0}};
+    Coefs coef = {{0_r, 0_r}, {1_r, 0_r}};
     EXPECT_EXIT(
         {
             Complex z = one_one;
@@ -637,139 +641,139 @@ TEST(LaguerreSolveDeathTest, QIsTestedFirstAfterTheLastStep)
 // Vertex at x2 = 0.5+0.5i for the start 0 and spacing 0.25: B = 0 exactly.
 Coefs vertex_at_x2(Complex c)
 {
-    return {{c.re, 0.5L + c.im}, {-1, -1}, {1, 0}};
+    return {{c.re, 0.5_r + c.im}, {-1_r, -1_r}, {1_r, 0_r}};
 }
 
 // Muller's behaviour at each exit.
 std::vector<Case> muller_edge_cases()
 {
-    const long double above_half = nextafterl(0.5L, 1.0L);
+    const Real above_half = next_away(0.5_r);
     return {
         {.name = "start meeting tol is returned unchanged",
-         .coef = {{-1e-6L, 0}, {1, 0}},
-         .start = {0, 0},
+         .coef = {{-1e-6_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
          .spacing = muller_spacing,
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         {.name = "zero spacing fails at the guard",
-         .coef = {{1, 0}, {0, 0}, {1, 0}},
+         .coef = {{1_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
          .exit = Exit::at_spacing,
          .steps = 0,
          .result = 0,
          .z = one_one},
         // |x1 - x0| = 7e-13 * sqrt(2), below 1e-12.
         {.name = "spacing 7e-13 fails at the guard",
-         .coef = {{-1, 0}, {1, 0}},
-         .start = {0, 0},
-         .spacing = 7e-13L,
+         .coef = {{-1_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
+         .spacing = 7e-13_r,
          .exit = Exit::at_spacing,
          .steps = 0,
          .result = 0,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         // |x1 - x0| = 7.1e-13 * sqrt(2), just above 1e-12; D is about 4e-12.
         // Values of p this close together lose digits, so the secant steps
         // are rough, but they reach the root.
         {.name = "spacing 7.1e-13 passes both guards",
-         .coef = {{-1, 0}, {1, 0}},
-         .start = {0, 0},
-         .spacing = 7.1e-13L,
+         .coef = {{-1_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
+         .spacing = 7.1e-13_r,
          .exit = Exit::at_p,
          .result = 1,
-         .roots = {{1, 0}},
-         .within = 1e-5},
+         .roots = {{1_r, 0_r}},
+         .within = 1e-5_r},
         {.name = "spacing lost in large parts fails at the guard",
-         .coef = {{0, 0}, {1, 0}},
-         .start = {1e20L, 1e20L},
-         .spacing = 1,
+         .coef = {{0_r, 0_r}, {1_r, 0_r}},
+         .start = {1e20_r, 1e20_r},
+         .spacing = 1_r,
          .exit = Exit::at_spacing,
          .steps = 0,
          .result = 0,
-         .z = Complex{1e20L, 1e20L}},
+         .z = Complex{1e20_r, 1e20_r}},
         {.name = "zero spacing with a start meeting tol succeeds",
-         .coef = {{-1e-6L, 0}, {1, 0}},
-         .start = {0, 0},
+         .coef = {{-1e-6_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         // A = 0, D = 2B, and the secant step through x1 and x2 is exact here.
         {.name = "degree 1: the secant step, then success",
-         .coef = {{-0.5L, -0.25L}, {1, 0}},
-         .start = {0, 0},
-         .spacing = 0.25L,
+         .coef = {{-0.5_r, -0.25_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
+         .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0.5L, 0.25L}},
+         .z = Complex{0.5_r, 0.25_r}},
         // s = 1 - i, D = B - s = -1 + i gives the root 0.5 + 1.5i; B + s
         // would give the other root, 0.5 - 0.5i.
         {.name = "equal moduli of B + s and B - s choose B - s",
-         .coef = vertex_at_x2({1, 0}),
-         .start = {0, 0},
-         .spacing = 0.25L,
+         .coef = vertex_at_x2({1_r, 0_r}),
+         .start = {0_r, 0_r},
+         .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0.5L, 1.5L}},
+         .z = Complex{0.5_r, 1.5_r}},
         {.name = "|p| equal to tol is not success",
-         .coef = {{-0.5L, 0}, {1, 0}},
-         .start = {0, 0},
-         .tol = 0.5L,
-         .spacing = 0.25L,
+         .coef = {{-0.5_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
+         .tol = 0.5_r,
+         .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 1,
          .result = 1,
-         .z = Complex{0.5L, 0}},
+         .z = Complex{0.5_r, 0_r}},
         {.name = "tol just above |p| is success",
-         .coef = {{-0.5L, 0}, {1, 0}},
-         .start = {0, 0},
+         .coef = {{-0.5_r, 0_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
          .tol = above_half,
-         .spacing = 0.25L,
+         .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         // (z - x2)^2: B = C = 0, so D = 0; p(x2) = 0 although p(start) = 0.5i.
         {.name = "zero denominator judges x2 and keeps the start",
-         .coef = vertex_at_x2({0, 0}),
-         .start = {0, 0},
-         .spacing = 0.25L,
+         .coef = vertex_at_x2({0_r, 0_r}),
+         .start = {0_r, 0_r},
+         .spacing = 0.25_r,
          .exit = Exit::at_denominator,
          .steps = 0,
          .result = 1,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         {.name = "zero denominator with |p(x2)| not below tol fails",
-         .coef = vertex_at_x2({0, 0}),
-         .start = {0, 0},
-         .tol = 0,
-         .spacing = 0.25L,
+         .coef = vertex_at_x2({0_r, 0_r}),
+         .start = {0_r, 0_r},
+         .tol = 0_r,
+         .spacing = 0.25_r,
          .exit = Exit::at_denominator,
          .steps = 0,
          .result = 0,
-         .z = Complex{0, 0}},
+         .z = Complex{0_r, 0_r}},
         {.name = "fine call from a point already below 1e-11 returns at once",
-         .coef = {{-1 - 1e-12L, 0}, {1, 0}},
-         .start = {1, 0},
+         .coef = {{-1_r - 1e-12_r, 0_r}, {1_r, 0_r}},
+         .start = {1_r, 0_r},
          .tol = fine_tol,
          .spacing = muller_spacing,
          .exit = Exit::at_p,
          .steps = 0,
          .result = 1,
-         .z = Complex{1, 0}},
+         .z = Complex{1_r, 0_r}},
         {.name = "limit 0: the final test after one update succeeds",
-         .coef = {{-0.5L, -0.25L}, {1, 0}},
-         .start = {0, 0},
+         .coef = {{-0.5_r, -0.25_r}, {1_r, 0_r}},
+         .start = {0_r, 0_r},
          .limit = 0,
-         .spacing = 0.25L,
+         .spacing = 0.25_r,
          .exit = Exit::at_end,
          .steps = 1,
          .result = 1,
-         .z = Complex{0.5L, 0.25L}},
+         .z = Complex{0.5_r, 0.25_r}},
         {.name = "limit 50 without convergence makes 51 updates",
          .coef = z40_minus_1(),
-         .start = {3, 1},
+         .start = {3_r, 1_r},
          .spacing = muller_spacing,
          .exit = Exit::at_end,
          .steps = 51,
@@ -777,7 +781,7 @@ std::vector<Case> muller_edge_cases()
          .count_visible = true},
         {.name = "limit 0 makes one update",
          .coef = z40_minus_1(),
-         .start = {3, 1},
+         .start = {3_r, 1_r},
          .limit = 0,
          .spacing = muller_spacing,
          .exit = Exit::at_end,
@@ -786,7 +790,7 @@ std::vector<Case> muller_edge_cases()
          .count_visible = true},
         {.name = "negative limit makes one update",
          .coef = z40_minus_1(),
-         .start = {3, 1},
+         .start = {3_r, 1_r},
          .limit = -1,
          .spacing = muller_spacing,
          .exit = Exit::at_end,
@@ -801,30 +805,30 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, MullerSolve, testing::ValuesIn(muller_edge_c
 // (2+3i) z + (4-i): root (-5+14i)/13.
 Coefs linear()
 {
-    return {{4, -1}, {2, 3}};
+    return {{4_r, -1_r}, {2_r, 3_r}};
 }
-const Coefs linear_root = {{-5.0L / 13, 14.0L / 13}};
+const Coefs linear_root = {{-5_r / 13_r, 14_r / 13_r}};
 
 // z^2 + 2z + 5: roots -1 +- 2i.
 Coefs complex_pair()
 {
-    return {{5, 0}, {2, 0}, {1, 0}};
+    return {{5_r, 0_r}, {2_r, 0_r}, {1_r, 0_r}};
 }
-const Coefs complex_pair_roots = {{-1, 2}, {-1, -2}};
+const Coefs complex_pair_roots = {{-1_r, 2_r}, {-1_r, -2_r}};
 
 // (z - 2)^2.
 Coefs double_root()
 {
-    return {{4, 0}, {-4, 0}, {1, 0}};
+    return {{4_r, 0_r}, {-4_r, 0_r}, {1_r, 0_r}};
 }
-const Coefs double_root_roots = {{2, 0}};
+const Coefs double_root_roots = {{2_r, 0_r}};
 
 // (z - 1)(z - 2)(z - 3).
 Coefs three_real()
 {
-    return {{-6, 0}, {11, 0}, {-6, 0}, {1, 0}};
+    return {{-6_r, 0_r}, {11_r, 0_r}, {-6_r, 0_r}, {1_r, 0_r}};
 }
-const Coefs three_real_roots = {{1, 0}, {2, 0}, {3, 0}};
+const Coefs three_real_roots = {{1_r, 0_r}, {2_r, 0_r}, {3_r, 0_r}};
 
 // The searches both methods end with a root, from the driver's settings.
 std::vector<Case> converging_searches()
@@ -835,30 +839,30 @@ std::vector<Case> converging_searches()
          .exit = Exit::at_p,
          .result = 1,
          .roots = linear_root,
-         .within = 1e-4},
+         .within = 1e-4_r},
         {.name = "quadratic with complex roots",
          .coef = complex_pair(),
          .result = 1,
          .roots = complex_pair_roots,
-         .within = 1e-4},
+         .within = 1e-4_r},
         {.name = "quadratic with complex roots, fine",
          .coef = complex_pair(),
-         .start = {-1.001L, 2.001L},
+         .start = {-1.001_r, 2.001_r},
          .tol = fine_tol,
          .result = 1,
          .roots = complex_pair_roots,
-         .within = 1e-9},
+         .within = 1e-9_r},
         // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
         {.name = "double root",
          .coef = double_root(),
          .result = 1,
          .roots = double_root_roots,
-         .within = 4e-3},
+         .within = 4e-3_r},
         {.name = "three real roots",
          .coef = three_real(),
          .result = 1,
          .roots = three_real_roots,
-         .within = 1e-4},
+         .within = 1e-4_r},
         {.name = "degree 6, complex coefficients", .coef = degree_6(), .result = 1},
         {.name = "degree 6, complex coefficients, fine",
          .coef = degree_6(),
@@ -917,10 +921,10 @@ TEST(RootCascade, BadlyScaledPolynomialEndsWithMuller)
     Coefs reversed(coef.rbegin(), coef.rend());
     Complex pz = poly_eval(p, z);
     Complex qw = poly_eval(as_poly(reversed), complex_recip(z));
-    EXPECT_EQ(format("%23.15Lf", z.re), "     -0.043568705626175");
-    EXPECT_EQ(format("%23.15Lf", z.im), "      0.000000000000000");
-    EXPECT_EQ(format("%7.2LE", complex_abs(pz)), "5.34E-06");
-    EXPECT_EQ(format("%7.2LE", complex_abs(qw)), "3.01E+06");
+    EXPECT_EQ(fixed_text(z.re), "     -0.043568705626175");
+    EXPECT_EQ(fixed_text(z.im), "      0.000000000000000");
+    EXPECT_EQ(exponent_text(complex_abs(pz)), "5.34E-06");
+    EXPECT_EQ(exponent_text(complex_abs(qw)), "3.01E+06");
 }
 
 } // namespace
