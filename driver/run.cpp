@@ -1,12 +1,30 @@
 #include "driver/run.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
+#include "platform/memory.hpp"
 
 #include <cstdio>
+
+namespace {
+
+// At the first evaluation of the search the run holds four arrays of the
+// coefficients at once: p, the report's reversed copy, Laguerre's own and
+// the evaluation's work array (the listing's texts and the reversal's
+// temporary come and go in the same place before them).
+constexpr std::size_t arrays_held = 4;
+
+void prepare_storage(int16_t degree)
+{
+    if (degree >= 0)
+        memory_prepare(arrays_held * static_cast<std::size_t>(degree + 1) * sizeof(Complex));
+}
+
+} // namespace
 
 int raiz_run()
 {
     Polynomial p = {dialogue_degree(), nullptr};
+    prepare_storage(p.degree);
     // A negative degree is refused here, with the memory message.
     poly_alloc(p);
     dialogue_coefficients(p);
