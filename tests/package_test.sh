@@ -29,6 +29,12 @@ for file in usr/share/man/man1/raiz.1.gz usr/share/doc/raiz/changelog.gz; do
     stamp=$(od -An -j4 -N4 -tu4 "$root/$file" | tr -d ' ')
     [ "$stamp" = 0 ] || fail "/$file carries a time stamp"
 done
+# The changelog's latest entry is the version packaged.
+latest=$(gzip -dc "$root/usr/share/doc/raiz/changelog.gz" | head -n 1)
+case $latest in
+"raiz ($version) "*) ;;
+*) fail "the changelog's latest entry is not $version: '$latest'" ;;
+esac
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in
 *libc6*) ;;
