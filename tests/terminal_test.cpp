@@ -790,7 +790,9 @@ TEST(TerminalPty, EndOfInputAtTheDegreePrompt)
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(TerminalPty, SilentTerminalCostsHalfASecondAtMost)
+// A terminal that never answers is waited for half a second, and then the
+// run goes on: the upper bound only tells a wait from a hang.
+TEST(TerminalPty, SilentTerminalIsWaitedForHalfASecond)
 {
     PtyRun run = run_on_pty({pty_input});
     EXPECT_EQ(run.status, 0);
