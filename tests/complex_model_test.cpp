@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 
 #include "complex/complex.hpp"
 #include "support/exact.hpp"
 #include "support/exact_model.hpp"
+#include "support/real_literal.hpp"
 #include "support/test_name.hpp"
-
-// The exact model takes and gives long double: it holds the program to the
-// x87's own values, where Real is long double.
 
 namespace {
 
@@ -17,32 +14,32 @@ namespace {
 // a wrong model would pass wrong arithmetic.
 TEST(ExactModel, RoundsToNearestTiesToEvenWithGradualUnderflow)
 {
-    const long double big = ldexpl(1, 64); // its unit in the last place is 2
-    const Exact one = exact_of(1);
+    const Real big = pow2(64); // its unit in the last place is 2
+    const Exact one = exact_of(1_r);
     const struct {
         const char* name;
-        long double got, want;
+        Real got, want;
     } cases[] = {
         {"a tie rounds down to the even neighbour", round_extended(exact_add(exact_of(big), one)),
          big},
         {"a tie rounds up to the even neighbour",
-         round_extended(exact_add(exact_of(big + 2), one)), big + 4},
+         round_extended(exact_add(exact_of(big + 2_r), one)), big + 4_r},
         {"above a tie rounds up",
-         round_extended(exact_add(exact_of(big), exact_of(1 + ldexpl(1, -60)))), big + 2},
-        {"a double tie rounds to even", round_double(exact_of(1 + ldexpl(1, -53))), 1},
-        {"a double above the tie rounds up", round_double(exact_of(1 + ldexpl(3, -53))),
-         1 + ldexpl(1, -51)},
+         round_extended(exact_add(exact_of(big), exact_of(1_r + pow2(-60)))), big + 2_r},
+        {"a double tie rounds to even", round_double(exact_of(1_r + pow2(-53))), 1_r},
+        {"a double above the tie rounds up", round_double(exact_of(1_r + 3_r * pow2(-53))),
+         1_r + pow2(-51)},
         {"half the smallest subnormal rounds to zero",
-         round_extended(exact_mul(exact_of(ldexpl(1, -16445)), exact_of(0.5L))), 0},
+         round_extended(exact_mul(exact_of(pow2(-16445)), exact_of(0.5_r))), 0_r},
         {"a subnormal tie rounds to even",
-         round_extended(exact_mul(exact_of(ldexpl(3, -16445)), exact_of(0.5L))),
-         ldexpl(1, -16444)},
-        {"x - x is +0", round_extended(exact_sub(exact_of(-3), exact_of(-3))), 0},
-        {"-0 + -0 is -0", round_extended(exact_add(exact_of(-0.0L), exact_of(-0.0L))), -0.0L},
-        {"a third", round_quotient(one, exact_of(3)), 1.0L / 3},
-        {"a negative quotient", round_quotient(exact_of(-2), exact_of(7)), -2.0L / 7},
-        {"the root of 2", round_root(exact_of(2)), sqrtl(2)},
-        {"an exact root", round_root(exact_of(ldexpl(9, -1000))), ldexpl(3, -500)},
+         round_extended(exact_mul(exact_of(3_r * pow2(-16445)), exact_of(0.5_r))),
+         pow2(-16444)},
+        {"x - x is +0", round_extended(exact_sub(exact_of(-3_r), exact_of(-3_r))), 0_r},
+        {"-0 + -0 is -0", round_extended(exact_add(exact_of(-0_r), exact_of(-0_r))), -0_r},
+        {"a third", round_quotient(one, exact_of(3_r)), 1_r / 3_r},
+        {"a negative quotient", round_quotient(exact_of(-2_r), exact_of(7_r)), -2_r / 7_r},
+        {"the root of 2", round_root(exact_of(2_r)), real_sqrt(2_r)},
+        {"an exact root", round_root(exact_of(9_r * pow2(-1000))), 3_r * pow2(-500)},
     };
     for (const auto& c : cases)
         expect_same(c.got, c.want, c.name);
@@ -51,33 +48,33 @@ TEST(ExactModel, RoundsToNearestTiesToEvenWithGradualUnderflow)
 // The operations as the exact model states them, one rounding to extended
 // after each product, sum and quotient, in the order and grouping given.
 
-long double mul_r(long double x, long double y)
+Real mul_r(Real x, Real y)
 {
     return round_extended(exact_mul(exact_of(x), exact_of(y)));
 }
 
-long double add_r(long double x, long double y)
+Real add_r(Real x, Real y)
 {
     return round_extended(exact_add(exact_of(x), exact_of(y)));
 }
 
-long double sub_r(long double x, long double y)
+Real sub_r(Real x, Real y)
 {
     return round_extended(exact_sub(exact_of(x), exact_of(y)));
 }
 
-long double div_r(long double x, long double y)
+Real div_r(Real x, Real y)
 {
     return round_quotient(exact_of(x), exact_of(y));
 }
 
 // The extended root of the double nearest to x.
-long double root_of_double_r(long double x)
+Real root_of_double_r(Real x)
 {
     return round_root(exact_of(round_double(exact_of(x))));
 }
 
-long double norm_r(Complex a)
+Real norm_r(Complex a)
 {
     return add_r(mul_r(a.re, a.re), mul_r(a.im, a.im));
 }
@@ -90,46 +87,47 @@ Complex model_mul(Complex a, Complex b)
 
 Complex model_square(Complex a)
 {
-    return {sub_r(mul_r(a.re, a.re), mul_r(a.im, a.im)), mul_r(mul_r(2, a.re), a.im)};
+    return {sub_r(mul_r(a.re, a.re), mul_r(a.im, a.im)), mul_r(mul_r(2_r, a.re), a.im)};
 }
 
 Complex model_div(Complex a, Complex b)
 {
-    long double d = norm_r(b);
+    Real d = norm_r(b);
     return {div_r(add_r(mul_r(a.re, b.re), mul_r(a.im, b.im)), d),
             div_r(sub_r(mul_r(a.im, b.re), mul_r(a.re, b.im)), d)};
 }
 
 Complex model_recip(Complex a)
 {
-    long double d = norm_r(a);
+    Real d = norm_r(a);
     return {div_r(a.re, d), div_r(-a.im, d)};
 }
 
-long double model_abs(Complex a)
+Real model_abs(Complex a)
 {
     return root_of_double_r(norm_r(a));
 }
 
 // The general branch's half-sum: the sum rounded to a double, its absolute
 // value halved in extended, rounded to a double again, and its root.
-long double half_root_r(long double sum)
+Real half_root_r(Real sum)
 {
-    long double d = fabsl(round_double(exact_of(sum)));
-    return root_of_double_r(div_r(d, 2));
+    Real d = real_fabs(round_double(exact_of(sum)));
+    return root_of_double_r(div_r(d, 2_r));
 }
 
 Complex model_sqrt(Complex z)
 {
-    long double y = z.im;
-    if (exact_compare(exact_of(fabsl(round_double(exact_of(y)))), exact_of(1e-10L)) <= 0)
-        y = 0;
-    if (y == 0)
-        return z.re < 0 ? Complex{0, root_of_double_r(-z.re)} : Complex{root_of_double_r(z.re), 0};
-    long double m = root_of_double_r(norm_r(z));
-    long double re = half_root_r(add_r(z.re, m));
-    long double im = half_root_r(add_r(-z.re, m));
-    return {re, mul_r(im, y < 0 ? -1 : 1)};
+    Real y = z.im;
+    if (exact_compare(exact_of(real_fabs(round_double(exact_of(y)))), exact_of(1e-10_r)) <= 0)
+        y = 0_r;
+    if (y == 0_r)
+        return z.re < 0_r ? Complex{0_r, root_of_double_r(-z.re)}
+                          : Complex{root_of_double_r(z.re), 0_r};
+    Real m = root_of_double_r(norm_r(z));
+    Real re = half_root_r(add_r(z.re, m));
+    Real im = half_root_r(add_r(-z.re, m));
+    return {re, mul_r(im, y < 0_r ? -1_r : 1_r)};
 }
 
 Complex model_larger(Complex a, Complex b)
@@ -139,7 +137,7 @@ Complex model_larger(Complex a, Complex b)
 
 Complex model_product(const Complex* c, int n)
 {
-    Complex acc = {1, 0};
+    Complex acc = {1_r, 0_r};
     for (int i = 0; i < n; i++)
         acc = {sub_r(mul_r(acc.re, c[i].re), mul_r(acc.im, c[i].im)),
                add_r(mul_r(acc.re, c[i].im), mul_r(acc.im, c[i].re))};
@@ -148,7 +146,7 @@ Complex model_product(const Complex* c, int n)
 
 Complex model_sum(const Complex* c, int n)
 {
-    Complex acc = {0, 0};
+    Complex acc = {0_r, 0_r};
     for (int i = 0; i < n; i++)
         acc = {add_r(acc.re, c[i].re), add_r(acc.im, c[i].im)};
     return acc;
@@ -195,10 +193,10 @@ const ModelCase model_cases[] = {
      [](Complex a, Complex) { return model_recip(a); }},
     {"abs",
      [](Complex a, Complex) {
-         return Complex{complex_abs(a), 0};
+         return Complex{complex_abs(a), 0_r};
      },
      [](Complex a, Complex) {
-         return Complex{model_abs(a), 0};
+         return Complex{model_abs(a), 0_r};
      }},
     {"scale", [](Complex a, Complex b) { return complex_scale(b.re, a); },
      [](Complex a, Complex b) {
@@ -212,10 +210,10 @@ const ModelCase model_cases[] = {
      [](Complex a, Complex) { return model_sqrt(a); }},
     {"sqrt of a nearly real value",
      [](Complex a, Complex b) {
-         return complex_sqrt({a.re, b.im * 1e-12L});
+         return complex_sqrt({a.re, b.im * 1e-12_r});
      },
      [](Complex a, Complex b) {
-         return model_sqrt({a.re, mul_r(b.im, 1e-12L)});
+         return model_sqrt({a.re, mul_r(b.im, 1e-12_r)});
      }},
     {"larger", complex_larger, model_larger},
     {"larger of close moduli", complex_larger, model_larger, true},
@@ -228,11 +226,11 @@ const ModelCase model_cases[] = {
 // A value with all 64 significand bits random, so that products and sums
 // of such values are inexact, and a modest exponent, so that nothing
 // overflows or leaves the normal range.
-long double random_real(std::mt19937_64& gen)
+Real random_real(std::mt19937_64& gen)
 {
     uint64_t sig = gen() | (uint64_t{1} << 63);
     int exponent = static_cast<int>(gen() % 17) - 8;
-    long double v = ldexpl(static_cast<long double>(sig), exponent - 63);
+    Real v = real_bits(sig, static_cast<uint16_t>(16383 + exponent));
     return (gen() & 1) != 0 ? -v : v;
 }
 
@@ -251,7 +249,7 @@ TEST_P(ComplexModel, AgreesBitForBit)
         Complex a = {random_real(gen), random_real(gen)};
         Complex b = {random_real(gen), random_real(gen)};
         if (c.close_pair)
-            b = {nextafterl(a.re, 0.0L), a.im};
+            b = {next_toward_zero(a.re), a.im};
         Complex got = c.program(a, b);
         Complex want = c.model(a, b);
         if (!same(got, want)) {
@@ -270,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Operations, ComplexModel, testing::ValuesIn(model_cases
 TEST(ComplexModel, LargerComparesTheExtendedSquares)
 {
     // |1 + 2^-60|^2 = 1 + 2^-59 in extended, 1 as a double.
-    Complex a = {1 + ldexpl(1, -60), 0};
-    Complex b = {1, 0};
+    Complex a = {1_r + pow2(-60), 0_r};
+    Complex b = {1_r, 0_r};
     expect_same(model_larger(a, b), a, "the model");
 }
 

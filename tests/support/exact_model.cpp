@@ -1,7 +1,9 @@
 #include "support/exact_model.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+
+#include "support/real_literal.hpp"
 
 namespace
 {
@@ -163,14 +165,29 @@ Digits integer_root(const Digits& a, bool& inexact)
     return r;
 }
 
+constexpr int32_t extended_bias = 16383;
+
+// (-1)^sign * kept * 2^last in the extended format, kept of at most 64 bits
+// (0 gives a zero of that sign), the value normal or a subnormal whose last
+// bit is 2^-16445.
+Real real_of_parts(std::uint16_t sign, uint64_t kept, int32_t last)
+{
+    int32_t top = 63 - std::countl_zero(kept);
+    int32_t biased = last + top + extended_bias;
+    if (biased < 1)
+        return real_bits(kept << (last + 16445), sign);
+    return real_bits(kept << (63 - top), static_cast<std::uint16_t>(sign | biased));
+}
+
 // The value magnitude * 2^exponent (and a little more when sticky) rounded
 // to `precision` significant bits with the given smallest exponent of a
 // last bit, ties to even.
-long double round_to(bool negative, const Digits& m, int32_t exponent, bool sticky,
-                     int32_t precision, int32_t least_exponent)
+Real round_to(bool negative, const Digits& m, int32_t exponent, bool sticky, int32_t precision,
+              int32_t least_exponent)
 {
+    const std::uint16_t sign = negative ? 0x8000 : 0;
     if (m.empty())
-        return negative ? -0.0L : 0.0L;
+        return real_bits(0, sign);
     int32_t last = std::max(exponent + bit_length(m) - precision, least_exponent);
     Digits kept = m;
     if (last > exponent) {
@@ -187,8 +204,7 @@ long double round_to(bool negative, const Digits& m, int32_t exponent, bool stic
         kept = shift_right(kept, 1);
         last++;
     }
-    long double v = ldexpl(static_cast<long double>(to_u64(kept)), last);
-    return negative ? -v : v;
+    return real_of_parts(sign, to_u64(kept), last);
 }
 
 constexpr int32_t extended_bits = 64;
@@ -215,14 +231,17 @@ void align(const Exact& a, const Exact& b, Digits& ma, Digits& mb, int32_t& expo
 
 } // namespace
 
-Exact exact_of(long double x)
+Exact exact_of(Real x)
 {
-    if (x == 0)
-        return make(std::signbit(x), {}, 0);
-    int k = 0;
-    long double f = frexpl(fabsl(x), &k);
-    uint64_t sig = static_cast<uint64_t>(ldexpl(f, 64));
-    return make(x < 0, {static_cast<uint32_t>(sig), static_cast<uint32_t>(sig >> 32)}, k - 64);
+    Bits b = bits_of(x);
+    bool negative = (b.se & 0x8000) != 0;
+    if (b.sig == 0)
+        return make(negative, {}, 0);
+    // Subnormals have the smallest normal exponent's scale.
+    int32_t biased = std::max(b.se & 0x7FFF, 1);
+    Digits d = {static_cast<uint32_t>(b.sig), static_cast<uint32_t>(b.sig >> 32)};
+    trim(d);
+    return make(negative, d, biased - extended_bias - 63);
 }
 
 Exact exact_neg(const Exact& a)
@@ -256,18 +275,17 @@ Exact exact_mul(const Exact& a, const Exact& b)
     return make(a.negative != b.negative, mul_digits(a.digits, b.digits), a.exponent + b.exponent);
 }
 
-long double round_extended(const Exact& a)
+Real round_extended(const Exact& a)
 {
     return round_to(a.negative, a.digits, a.exponent, false, extended_bits, extended_least);
 }
 
-double round_double(const Exact& a)
+Real round_double(const Exact& a)
 {
-    return static_cast<double>(
-        round_to(a.negative, a.digits, a.exponent, false, double_bits, double_least));
+    return round_to(a.negative, a.digits, a.exponent, false, double_bits, double_least);
 }
 
-long double round_quotient(const Exact& a, const Exact& b)
+Real round_quotient(const Exact& a, const Exact& b)
 {
     // Enough quotient bits for the rounding and its guard bit.
     int32_t scale = std::max(0, bit_length(b.digits) - bit_length(a.digits) + extended_bits + 2);
@@ -277,7 +295,7 @@ long double round_quotient(const Exact& a, const Exact& b)
                     extended_bits, extended_least);
 }
 
-long double round_root(const Exact& a)
+Real round_root(const Exact& a)
 {
     // An even exponent, and a radicand of enough bits for a 66-bit root.
     int32_t scale = std::max(0, 2 * (extended_bits + 2) - bit_length(a.digits));

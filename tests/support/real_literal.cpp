@@ -31,3 +31,12 @@ Real next_away(Real x)
         return real_bits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(b.se + 1));
     return real_bits(b.sig + 1, b.se);
 }
+
+// The integer bit alone steps to the previous exponent's all ones.
+Real next_toward_zero(Real x)
+{
+    Bits b = bits_of(x);
+    if (b.sig == std::uint64_t{1} << 63)
+        return real_bits(~std::uint64_t{0}, static_cast<std::uint16_t>(b.se - 1));
+    return real_bits(b.sig - 1, b.se);
+}

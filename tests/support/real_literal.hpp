@@ -14,8 +14,10 @@ Real operator""_r(const char* text);
 // 2^k, for k from the smallest subnormal's -16445 to 16383.
 Real pow2(int k);
 
-// The neighbour of a normal x one unit in the last place away from zero.
+// The neighbours of a normal x one unit in the last place away from zero
+// and towards it.
 Real next_away(Real x);
+Real next_toward_zero(Real x);
 
 // The two fields of x's extended format, as the x87 and the software type
 // lay them out alike.
