@@ -84,6 +84,9 @@ void trim_zero_roots(Polynomial& p)
     int32_t k = 0;
     while (k < p.degree && p.coef[k].re == real_zero && p.coef[k].im == real_zero)
         k++;
+    // Without a zero root nothing moves; the array is not swept for it.
+    if (k == 0)
+        return;
     for (int32_t i = 0; i <= p.degree - k; i++)
         p.coef[i] = p.coef[i + k];
     p.degree = static_cast<int16_t>(p.degree - k);
