@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,34 @@ bool attach(OutFile& file, int fd)
     return file.stream != nullptr;
 }
 
+sigset_t pipe_signal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    return set;
+}
+
+// Held while a file is written in place, so that a FIFO whose reader has
+// gone makes the write fail; one the writes raised is taken back before the
+// mask is given back.
+void hold_pipe_signal(OutFile& file)
+{
+    sigset_t pipe = pipe_signal();
+    sigprocmask(SIG_BLOCK, &pipe, &file.signals_before);
+}
+
+void release_pipe_signal(const OutFile& file)
+{
+    sigset_t pipe = pipe_signal();
+    // Held already before, a signal pending stays for whoever held it.
+    if (!sigismember(&file.signals_before, SIGPIPE)) {
+        timespec now = {0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    sigprocmask(SIG_SETMASK, &file.signals_before, nullptr);
+}
+
 bool open_in_place(OutFile& file)
 {
     // Without O_NONBLOCK a FIFO that nobody reads would hold the run forever;
@@ -36,6 +65,7 @@ bool open_in_place(OutFile& file)
         close(fd);
         return false;
     }
+    hold_pipe_signal(file);
     return true;
 }
 
@@ -89,8 +119,10 @@ bool outfile_close(OutFile& file)
     bool written = !ferror(file.stream);
     written = fclose(file.stream) == 0 && written;
     file.stream = nullptr;
-    if (file.temp[0] == '\0')
+    if (file.temp[0] == '\0') {
+        release_pipe_signal(file);
         return written;
+    }
     if (written && rename(file.temp, file.name) == 0)
         return true;
     unlink(file.temp);

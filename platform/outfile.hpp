@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 
@@ -10,11 +11,13 @@ constexpr size_t outfile_name_size = 4096;
 // regular file, the text goes to a new file beside it, which takes the name
 // only once every byte is written and the file closed, so an earlier file
 // stays as it was on any failure. A symlink, FIFO or device is written in
-// place, as the user set it up, without waiting for a reader.
+// place, as the user set it up, without waiting for a reader; a reader that
+// leaves early makes the writes fail instead of ending the program.
 struct OutFile {
     FILE* stream;                  // where the text goes
     const char* name;
     char temp[outfile_name_size]; // the file beside it; empty when in place
+    sigset_t signals_before;      // the mask before SIGPIPE was held, in place
 };
 
 // A file size limit makes a write fail, as a full disk does, instead of

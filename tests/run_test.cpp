@@ -540,7 +540,7 @@ TEST(WholeRunFile, SlowFifoReaderGetsEverything)
     std::string fifo = dir + "/ULTIMA.DAT";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     // Opened before the run, so that the program finds a reader.
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     std::string got;
     std::thread slow([reader, &got] {
@@ -559,6 +559,41 @@ TEST(WholeRunFile, SlowFifoReaderGetsEverything)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(got.size(), file_of(texts).size());
     EXPECT_TRUE(got == file_of(texts));
+    remove_tree(dir);
+}
+
+// A FIFO's reader that leaves after one byte makes the rest of the writes
+// fail, as a full disk does: the run goes on to its report and its status.
+TEST(WholeRunFile, FifoReaderGoneEarly)
+{
+    // 98 KB, more than the pipe holds: the writer is still writing when the
+    // reader leaves.
+    const int degree = 32767;
+    std::vector<std::string> texts = texts_of({{"1", "-1"}, std::vector<std::string>(degree - 1, "-0")});
+    std::string dir = make_temp_dir("raiz-run");
+    std::string fifo = dir + "/ULTIMA.DAT";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    // Not inherited by the program, which would then be a reader of its own.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string got;
+    std::thread brief([reader, &got] {
+        pollfd pfd = {reader, POLLIN, 0};
+        poll(&pfd, 1, 30000);
+        char first;
+        if (read(reader, &first, 1) == 1)
+            got += first;
+        close(reader);
+    });
+    RunSetup setup;
+    setup.dir = dir;
+    // SIGPIPE as a shell leaves it, not ignored as the runner has it.
+    setup.before_exec = [] { signal(SIGPIPE, SIG_DFL); };
+    expect_run(std::to_string(degree) + "\n1\n-1\n" + repeat("-0\n", degree - 1), std::nullopt,
+               echo_text(degree, listing_of(texts)) + status_line + "\r" + root_at_one,
+               degree_prompt() + coefficient_prompts(degree), 0, std::nullopt, setup);
+    brief.join();
+    EXPECT_EQ(got, "1");
     remove_tree(dir);
 }
 
