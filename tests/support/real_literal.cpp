@@ -1,19 +1,13 @@
 #include "support/real_literal.hpp"
 
-#include <cstdlib>
-
-#if defined(RAIZ_SOFT_REAL)
+#if !(defined(__x86_64__) || defined(__i386__))
 #include "platform/softtext.hpp"
-#endif
 
 Real operator""_r(const char* text)
 {
-#if defined(RAIZ_SOFT_REAL)
     return soft_from_decimal(text);
-#else
-    return strtold(text, nullptr);
-#endif
 }
+#endif
 
 Real pow2(int k)
 {
