@@ -12,13 +12,14 @@
 #include "poly/poly.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
-#include "support/literal.hpp"
+#include "support/program.hpp"
+#include "support/real_literal.hpp"
 
 namespace {
 
 const std::string memory_message = "\n\n\aERRO: Nâo há memória suficiente.\n";
 // Marks storage that must not be written.
-const Complex sentinel = cx(-777.25L, 999.5L);
+const Complex sentinel = {-777.25_r, 999.5_r};
 
 // A polynomial over a vector's storage; elements are given from z^0 up.
 Polynomial over(std::vector<Complex>& coefs, int16_t degree)
@@ -56,6 +57,9 @@ TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves the address space itself";
 #else
+    if (program_emulated)
+        GTEST_SKIP() << "under the emulator a limit of the address space binds the emulator's "
+                        "own reservations, not the suite's storage";
     ChildResult r = run_in_child([] {
         // Leave the process no room for a 1 MiB block.
         struct rlimit lim;
@@ -81,7 +85,8 @@ TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
 
 TEST(PolyStorage, ReverseAndCopy)
 {
-    std::vector<Complex> a = {cx(0, 1), cx(1, 0), cx(2, -2), cx(3, 3), cx(4, 0), sentinel};
+    std::vector<Complex> a = {{0_r, 1_r}, {1_r, 0_r}, {2_r, -2_r},
+                              {3_r, 3_r}, {4_r, 0_r}, sentinel};
     // Degree 3: a0 a1 a2 a3 -> a3 a2 a1 a0, elements above untouched.
     std::vector<Complex> c = a;
     Polynomial p = over(c, 3);
@@ -112,7 +117,7 @@ TEST(PolyStorage, ReverseAndCopy)
 
 TEST(PolyStorage, ReversedIsACopyInStorageOfItsOwn)
 {
-    std::vector<Complex> a = {cx(0, 1), cx(1, 0), cx(2, -2), sentinel};
+    std::vector<Complex> a = {{0_r, 1_r}, {1_r, 0_r}, {2_r, -2_r}, sentinel};
     const std::vector<Complex> before = a;
     Polynomial q = poly_reversed(over(a, 2));
     ASSERT_NE(q.coef, a.data());
@@ -127,7 +132,7 @@ TEST(PolyStorage, ReversedIsACopyInStorageOfItsOwn)
 
 TEST(PolyStorage, CopyTakesTheSourceDegreeAndOnlyItsElements)
 {
-    std::vector<Complex> src = {cx(1, 2), cx(3, 4), cx(5, 6)};
+    std::vector<Complex> src = {{1_r, 2_r}, {3_r, 4_r}, {5_r, 6_r}};
     std::vector<Complex> dst(6, sentinel);
     Polynomial d = {5, dst.data()};
     poly_copy(d, over(src, 2));
@@ -160,13 +165,22 @@ struct DivideCase {
 TEST(PolyEval, SyntheticDivision)
 {
     const DivideCase cases[] = {
-        {"x^2 - 3x + 2 at 1: x - 2, remainder 0", {cx(2, 0), cx(-3, 0), cx(1, 0)}, cx(1, 0),
-         {cx(-2, 0), cx(1, 0)}, cx(0, 0)},
-        {"x^2 + 1 at i: x + i, remainder exactly 0", {cx(1, 0), cx(0, 0), cx(1, 0)}, cx(0, 1),
-         {cx(0, 1), cx(1, 0)}, cx(0, 0)},
-        {"degree 1: the quotient is a1, the value z*a1 + a0", {cx(5, -1), cx(2, 3)}, cx(1, 1),
-         {cx(2, 3)}, cx(4, 4)},
-        {"degree 0: no quotient, the value a0", {cx(5, -1)}, cx(7, 7), {}, cx(5, -1)},
+        {"x^2 - 3x + 2 at 1: x - 2, remainder 0",
+         {{2_r, 0_r}, {-3_r, 0_r}, {1_r, 0_r}},
+         {1_r, 0_r},
+         {{-2_r, 0_r}, {1_r, 0_r}},
+         {0_r, 0_r}},
+        {"x^2 + 1 at i: x + i, remainder exactly 0",
+         {{1_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         {0_r, 1_r},
+         {{0_r, 1_r}, {1_r, 0_r}},
+         {0_r, 0_r}},
+        {"degree 1: the quotient is a1, the value z*a1 + a0",
+         {{5_r, -1_r}, {2_r, 3_r}},
+         {1_r, 1_r},
+         {{2_r, 3_r}},
+         {4_r, 4_r}},
+        {"degree 0: no quotient, the value a0", {{5_r, -1_r}}, {7_r, 7_r}, {}, {5_r, -1_r}},
     };
     for (const DivideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,13 +198,14 @@ TEST(PolyEval, SyntheticDivision)
 
 TEST(PolyEval, Values)
 {
-    std::vector<Complex> a = {cx(-1.5L, 2),   cx(0.1L, -0.3L), cx(7, 0),
-                              cx(-2, 1e-3L), cx(1e10L, -3),   sentinel};
+    std::vector<Complex> a = {{-1.5_r, 2_r},   {0.1_r, -0.3_r}, {7_r, 0_r},
+                              {-2_r, 1e-3_r}, {1e10_r, -3_r},   sentinel};
     const std::vector<Complex> before = a;
-    expect_same(poly_eval(over(a, 4), cx(0, 0)), a[0], "poly_eval(over(a, 4), {0, 0})");
-    expect_same(poly_eval(over(a, 0), cx(3, -9)), a[0], "poly_eval(over(a, 0), {3, -9})");
+    expect_same(poly_eval(over(a, 4), {0_r, 0_r}), a[0], "poly_eval(over(a, 4), {0, 0})");
+    expect_same(poly_eval(over(a, 0), {3_r, -9_r}), a[0], "poly_eval(over(a, 0), {3, -9})");
     // Points with large and awkward parts, against the literal loop.
-    for (Complex z : {cx(1.0L / 3, -2.0L / 7), cx(12345.678L, -9876.5L), cx(-1e30L, 1e-30L)}) {
+    for (Complex z : {Complex{1_r / 3_r, -2_r / 7_r}, Complex{12345.678_r, -9876.5_r},
+                      Complex{-1e30_r, 1e-30_r}}) {
         expect_same(poly_eval(over(a, 4), z), literal_horner(a, 4, z), "poly_eval(over(a, 4), z)");
         expect_same(poly_eval(over(a, 3), z), literal_horner(a, 3, z), "poly_eval(over(a, 3), z)");
     }
@@ -206,8 +221,9 @@ struct DerivativeCase {
 
 TEST(PolyDerivative, Table)
 {
-    const Complex a0 = cx(2.5L, -1), a1 = cx(-3, 0.5L), a2 = cx(1.25L, 2), a3 = cx(0.75L, -0.25L);
-    const Complex z = cx(1.5L, -2);
+    const Complex a0 = {2.5_r, -1_r}, a1 = {-3_r, 0.5_r}, a2 = {1.25_r, 2_r},
+                  a3 = {0.75_r, -0.25_r};
+    const Complex z = {1.5_r, -2_r};
     // The expected values, written out: 2a2*z + a1, 2a2, 6a3*z + 2a2.
     auto lin = [](Complex m, Complex zz, Complex c) {
         return Complex{c.re + (m.re * zz.re - m.im * zz.im), c.im + (m.re * zz.im + m.im * zz.re)};
@@ -215,14 +231,24 @@ TEST(PolyDerivative, Table)
     const Complex two_a2 = {real_from_int(2) * a2.re, real_from_int(2) * a2.im};
     const Complex six_a3 = {real_from_int(6) * a3.re, real_from_int(6) * a3.im};
     const DerivativeCase cases[] = {
-        {"degree 0", {a0}, z, cx(0, 0), cx(0, 0)},
-        {"degree 1", {a0, a1}, z, a1, cx(0, 0)},
+        {"degree 0", {a0}, z, {0_r, 0_r}, {0_r, 0_r}},
+        {"degree 1", {a0, a1}, z, a1, {0_r, 0_r}},
         {"degree 2", {a0, a1, a2}, z, lin(two_a2, z, a1), two_a2},
-        {"degree 3: p'' linear", {a0, a1, a2, a3}, z,
+        {"degree 3: p'' linear",
+         {a0, a1, a2, a3},
+         z,
          literal_horner({a1, two_a2, {real_from_int(3) * a3.re, real_from_int(3) * a3.im}}, 2, z),
          lin(six_a3, z, two_a2)},
-        {"x^3 at 2", {cx(0, 0), cx(0, 0), cx(0, 0), cx(1, 0)}, cx(2, 0), cx(12, 0), cx(12, 0)},
-        {"x^3 at i", {cx(0, 0), cx(0, 0), cx(0, 0), cx(1, 0)}, cx(0, 1), cx(-3, 0), cx(0, 6)},
+        {"x^3 at 2",
+         {{0_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         {2_r, 0_r},
+         {12_r, 0_r},
+         {12_r, 0_r}},
+        {"x^3 at i",
+         {{0_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         {0_r, 1_r},
+         {-3_r, 0_r},
+         {0_r, 6_r}},
     };
     for (const DerivativeCase& c : cases) {
         std::vector<Complex> a = c.a;
@@ -244,7 +270,7 @@ TEST(PolyDerivative, HighDegreeAgainstWrittenOutCoefficients)
 {
     std::vector<Complex> a;
     for (int k = 0; k <= 9; k++)
-        a.push_back(cx(1.0L / (k + 1), (k % 3) - 1.0L / 7));
+        a.push_back({1_r / real_from_int(k + 1), real_from_int(k % 3) - 1_r / 7_r});
     a.push_back(sentinel);
     std::vector<Complex> d1c, d2c;
     for (int k = 0; k <= 8; k++)
@@ -253,7 +279,7 @@ TEST(PolyDerivative, HighDegreeAgainstWrittenOutCoefficients)
         d2c.push_back({real_from_int((k + 1) * (k + 2)) * a[k + 2].re,
                        real_from_int((k + 1) * (k + 2)) * a[k + 2].im});
     Polynomial p = over(a, 9);
-    for (Complex z : {cx(0.3L, -1.1L), cx(-2.5L, 0.125L)}) {
+    for (Complex z : {Complex{0.3_r, -1.1_r}, Complex{-2.5_r, 0.125_r}}) {
         expect_same(poly_eval_d1(p, z), literal_horner(d1c, 8, z), "poly_eval_d1(p, z)");
         expect_same(poly_eval_d2(p, z), literal_horner(d2c, 7, z), "poly_eval_d2(p, z)");
     }
@@ -264,14 +290,14 @@ TEST(PolyDerivative, LargestDegreeFactorIsExact)
 {
     // At degree 32767 the factors reach 32766 * 32767, far beyond 16 bits:
     // p = z^32767 gives p'(1) = 32767 and p''(1) = 32767 * 32766 exactly.
-    std::vector<Complex> a(32768, cx(0, 0));
-    a[32767] = cx(1, 0);
+    std::vector<Complex> a(32768, Complex{0_r, 0_r});
+    a[32767] = {1_r, 0_r};
     Polynomial p = over(a, 32767);
-    Complex d2 = poly_eval_d2(p, cx(1, 0));
-    expect_same(d2.re, real_of(32767.0L * 32766.0L), "p''(1)");
+    Complex d2 = poly_eval_d2(p, {1_r, 0_r});
+    expect_same(d2.re, 32767_r * 32766_r, "p''(1)");
     EXPECT_TRUE(d2.im == real_zero);
-    Complex d1 = poly_eval_d1(p, cx(1, 0));
-    expect_same(d1.re, real_of(32767.0L), "p'(1)");
+    Complex d1 = poly_eval_d1(p, {1_r, 0_r});
+    expect_same(d1.re, 32767_r, "p'(1)");
 }
 
 } // namespace

@@ -381,13 +381,22 @@ TEST(LaguerreTerm, WorkedValues)
 {
     const TermCase cases[] = {
         // 2 (2 p'^2 - 3 p p'') with p = 2, p' = 3, p'' = 6.
-        {"z^3 + 1 at 1", {{1_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}}, {1_r, 0_r}, {-36_r, 0_r}},
+        {"z^3 + 1 at 1",
+         {{1_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         {1_r, 0_r},
+         {-36_r, 0_r}},
         // p = 1 - i, p' = -3, p'' = 6i.
-        {"z^3 + 1 at i", {{1_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}}, {0_r, 1_r}, {0_r, -36_r}},
+        {"z^3 + 1 at i",
+         {{1_r, 0_r}, {0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
+         {0_r, 1_r},
+         {0_r, -36_r}},
         {"degree 1 gives 0", {{3_r, -1_r}, {2_r, 5_r}}, {1_r, 1_r}, {0_r, 0_r}},
         {"degree 0 gives 0", {{3_r, -1_r}}, {1_r, 1_r}, {0_r, 0_r}},
         // p' = p'' = 0 at the triple point 1+i.
-        {"(z-(1+i))^3 - 1 at 1+i", {{1_r, -2_r}, {0_r, 6_r}, {-3_r, -3_r}, {1_r, 0_r}}, {1_r, 1_r}, {0_r, 0_r}},
+        {"(z-(1+i))^3 - 1 at 1+i",
+         {{1_r, -2_r}, {0_r, 6_r}, {-3_r, -3_r}, {1_r, 0_r}},
+         {1_r, 1_r},
+         {0_r, 0_r}},
     };
     for (const TermCase& c : cases) {
         SCOPED_TRACE(c.name);
