@@ -18,19 +18,19 @@
 #include "text/listing.hpp"
 #include "text/parse.hpp"
 #include "support/exact.hpp"
-#include "support/literal.hpp"
+#include "support/real_literal.hpp"
 #include "support/files.hpp"
 
 namespace {
 
-const long double third = 1.0L / 3.0L;
-const long double two_thirds = 2.0L / 3.0L;
+const Real third = 1_r / 3_r;
+const Real two_thirds = 2_r / 3_r;
 
 // 100 ones: a whole line of digits, and the value nearest to it.
 const std::string hundred_ones(100, '1');
 const std::string hundred_and_five_ones(105, '1');
-const long double hundred_ones_value =
-    1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111.0L;
+const Real hundred_ones_value =
+    1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111.0_r;
 
 struct FindCase {
     const char* name;
@@ -110,116 +110,116 @@ TEST(CopyRange, Table)
 struct RealCase {
     const char* name;
     const char* text;
-    long double want;
+    Real want;
 };
 
 TEST(TextToReal, Table)
 {
     const RealCase cases[] = {
-        {"empty", "", 0.0L},
-        {"plus alone", "+", 0.0L},
-        {"minus alone is negative zero", "-", -0.0L},
-        {"point alone", ".", 0.0L},
-        {"minus and point", "-.", -0.0L},
-        {"no digit after the sign", "+-3", 0.0L},
-        {"negative zero", "-0", -0.0L},
-        {"one tenth, nearest extended", "0.1", 0.1L},
-        {"exact", "12.5", 12.5L},
-        {"plus sign", "+8", 8.0L},
-        {"leading point", ".5", 0.5L},
-        {"trailing point", "5.", 5.0L},
-        {"negative with decimals", "-7.25", -7.25L},
-        {"comma ends it", "1,5", 1.0L},
-        {"second point ends it", "1.2.3", 1.2L},
-        {"second sign ends it", "1+2", 1.0L},
-        {"minus after digits ends it", "1-2", 1.0L},
-        {"slash ends it", "1/2", 1.0L},
-        {"no exponent is read", "3e5", 3.0L},
-        {"no hexadecimal is read", "0x10", 0.0L},
-        {"no infinity is read", "inf", 0.0L},
-        {"no nan is read", "nan", 0.0L},
-        {"a leading blank is no part of the form", " 5", 0.0L},
-        {"18 significant digits", "123456789012345678", 123456789012345678.0L},
-        {"27 decimals", "0.123456789012345678901234567", 0.123456789012345678901234567L},
-        {"tiny", "0.000000000000000000000000001", 1e-27L},
+        {"empty", "", 0_r},
+        {"plus alone", "+", 0_r},
+        {"minus alone is negative zero", "-", -0_r},
+        {"point alone", ".", 0_r},
+        {"minus and point", "-.", -0_r},
+        {"no digit after the sign", "+-3", 0_r},
+        {"negative zero", "-0", -0_r},
+        {"one tenth, nearest extended", "0.1", 0.1_r},
+        {"exact", "12.5", 12.5_r},
+        {"plus sign", "+8", 8_r},
+        {"leading point", ".5", 0.5_r},
+        {"trailing point", "5.", 5_r},
+        {"negative with decimals", "-7.25", -7.25_r},
+        {"comma ends it", "1,5", 1_r},
+        {"second point ends it", "1.2.3", 1.2_r},
+        {"second sign ends it", "1+2", 1_r},
+        {"minus after digits ends it", "1-2", 1_r},
+        {"slash ends it", "1/2", 1_r},
+        {"no exponent is read", "3e5", 3_r},
+        {"no hexadecimal is read", "0x10", 0_r},
+        {"no infinity is read", "inf", 0_r},
+        {"no nan is read", "nan", 0_r},
+        {"a leading blank is no part of the form", " 5", 0_r},
+        {"18 significant digits", "123456789012345678", 123456789012345678_r},
+        {"27 decimals", "0.123456789012345678901234567", 0.123456789012345678901234567_r},
+        {"tiny", "0.000000000000000000000000001", 1e-27_r},
         {"a line of digits", hundred_ones.c_str(), hundred_ones_value},
         {"no more than a line is read", hundred_and_five_ones.c_str(), hundred_ones_value},
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_same(text_to_real(c.text), real_of(c.want), "value");
+        expect_same(text_to_real(c.text), c.want, "value");
     }
 }
 
 TEST(ParseRealFraction, Table)
 {
     const RealCase cases[] = {
-        {"no slash", "6", 6.0L},
-        {"quarter", "1/4", 0.25L},
-        {"negative numerator", "-1/4", -0.25L},
+        {"no slash", "6", 6_r},
+        {"quarter", "1/4", 0.25_r},
+        {"negative numerator", "-1/4", -0.25_r},
         {"extended quotient", "1/3", third},
-        {"decimal denominator", "1/2.5", 1.0L / 2.5L},
-        {"empty numerator", "/2", 0.0L},
-        {"minus numerator keeps its sign", "-/2", -0.0L},
-        {"a further slash ends the denominator", "3/4/5", 0.75L},
-        {"comma in the denominator", "3/4,9", 0.75L},
+        {"decimal denominator", "1/2.5", 1_r / 2.5_r},
+        {"empty numerator", "/2", 0_r},
+        {"minus numerator keeps its sign", "-/2", -0_r},
+        {"a further slash ends the denominator", "3/4/5", 0.75_r},
+        {"comma in the denominator", "3/4,9", 0.75_r},
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_same(parse_real_fraction(c.text), real_of(c.want), "value");
+        expect_same(parse_real_fraction(c.text), c.want, "value");
     }
 }
 
 struct ParseCase {
     const char* name;
     std::string text;
-    long double re, im;
+    Real re, im;
 };
 
 TEST(ComplexParse, Table)
 {
     const ParseCase cases[] = {
-        {"one real piece", "3", 3.0L, 0.0L},
-        {"split at the minus", "3-2i", 3.0L, -2.0L},
-        {"the leading sign is no split", "-3+2i", -3.0L, 2.0L},
-        {"parts in either order", "2i-3", -3.0L, 2.0L},
-        {"blanks inside are dropped", "3 - 2 i", 3.0L, -2.0L},
-        {"completion to 1", "i", 0.0L, 1.0L},
-        {"completion to -1", "-i", 0.0L, -1.0L},
-        {"second piece completed to -1", "1-i", 1.0L, -1.0L},
-        {"leading blank skipped", " 4", 4.0L, 0.0L},
-        {"empty text", "", 0.0L, 0.0L},
-        {"text of blanks", "    ", 0.0L, 0.0L},
+        {"one real piece", "3", 3_r, 0_r},
+        {"split at the minus", "3-2i", 3_r, -2_r},
+        {"the leading sign is no split", "-3+2i", -3_r, 2_r},
+        {"parts in either order", "2i-3", -3_r, 2_r},
+        {"blanks inside are dropped", "3 - 2 i", 3_r, -2_r},
+        {"completion to 1", "i", 0_r, 1_r},
+        {"completion to -1", "-i", 0_r, -1_r},
+        {"second piece completed to -1", "1-i", 1_r, -1_r},
+        {"leading blank skipped", " 4", 4_r, 0_r},
+        {"empty text", "", 0_r, 0_r},
+        {"text of blanks", "    ", 0_r, 0_r},
         {"two extended quotients", "1/3+2/3i", third, two_thirds},
-        {"fraction in the imaginary part", "1/2i", 0.0L, 0.5L},
-        {"empty numerator", "i/2", 0.0L, 0.0L},
-        {"the e is dropped", "1e5", 15.0L, 0.0L},
-        {"second real piece replaces the first", "2.5e-3", -3.0L, 0.0L},
-        {"each conversion stops at its comma", "1,5+2,5i", 1.0L, 2.0L},
-        {"two real pieces", "1+2", 2.0L, 0.0L},
-        {"two imaginary pieces", "1i+2i", 0.0L, 2.0L},
-        {"second piece stops at its second sign", "1+2i+3", 1.0L, 2.0L},
-        {"the mark belongs to the whole second piece", "1-2+3i", 1.0L, -2.0L},
-        {"no digit after the second piece's sign", "1+-2i", 1.0L, 0.0L},
-        {"minus alone", "-", -0.0L, 0.0L},
-        {"a tab is not skipped", "\t-3+2i", 0.0L, -3.0L},
-        {"capital I", "I", 0.0L, 1.0L},
-        {"plus i", "+i", 0.0L, 1.0L},
-        {"the mark before the digits", "-6+i4", -6.0L, 4.0L},
-        {"blanks around both pieces", " 1 - i", 1.0L, -1.0L},
-        {"negative zero real part", "-0+2i", -0.0L, 2.0L},
-        {"negative zero imaginary part", "5-0i", 5.0L, -0.0L},
-        {"utf-8 letters are dropped", "3\xc3\xa9+2\xe2\x82\xaci", 3.0L, 2.0L},
-        {"code page letters are dropped", "\x87""3\xa0""-\x83""i", 3.0L, -1.0L},
-        {"control characters are dropped", "\x01""7\x1b[2J", 72.0L, 0.0L},
-        {"a line of digits", hundred_ones, hundred_ones_value, 0.0L},
-        {"no more than a line is read", hundred_ones + "+5i", hundred_ones_value, 0.0L},
+        {"fraction in the imaginary part", "1/2i", 0_r, 0.5_r},
+        {"empty numerator", "i/2", 0_r, 0_r},
+        {"the e is dropped", "1e5", 15_r, 0_r},
+        {"second real piece replaces the first", "2.5e-3", -3_r, 0_r},
+        {"each conversion stops at its comma", "1,5+2,5i", 1_r, 2_r},
+        {"two real pieces", "1+2", 2_r, 0_r},
+        {"two imaginary pieces", "1i+2i", 0_r, 2_r},
+        {"second piece stops at its second sign", "1+2i+3", 1_r, 2_r},
+        {"the mark belongs to the whole second piece", "1-2+3i", 1_r, -2_r},
+        {"no digit after the second piece's sign", "1+-2i", 1_r, 0_r},
+        {"minus alone", "-", -0_r, 0_r},
+        {"a tab is not skipped", "\t-3+2i", 0_r, -3_r},
+        {"capital I", "I", 0_r, 1_r},
+        {"plus i", "+i", 0_r, 1_r},
+        {"the mark before the digits", "-6+i4", -6_r, 4_r},
+        {"blanks around both pieces", " 1 - i", 1_r, -1_r},
+        {"negative zero real part", "-0+2i", -0_r, 2_r},
+        {"negative zero imaginary part", "5-0i", 5_r, -0_r},
+        {"utf-8 letters are dropped", "3\xc3\xa9+2\xe2\x82\xaci", 3_r, 2_r},
+        {"code page letters are dropped", "\x87""3\xa0""-\x83""i", 3_r, -1_r},
+        {"control characters are dropped", "\x01""7\x1b[2J", 72_r, 0_r},
+        {"a line of digits", hundred_ones, hundred_ones_value, 0_r},
+        {"no more than a line is read", hundred_ones + "+5i", hundred_ones_value, 0_r},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Complex z = complex_parse(c.text.c_str());
-        expect_same(z.re, real_of(c.re), "re");
-        expect_same(z.im, real_of(c.im), "im");
+        expect_same(z.re, c.re, "re");
+        expect_same(z.im, c.im, "im");
     }
 }
 
@@ -273,47 +273,49 @@ void expect_format(const FormatCase& c)
 TEST(ComplexFormat, Table)
 {
     const FormatCase cases[] = {
-        {"whole", cx(3.0L, 0.0L), 4, "3"},
-        {"zero", cx(0.0L, 0.0L), 4, "0"},
-        {"negative zero", cx(-0.0L, 0.0L), 4, "-0"},
-        {"not whole", cx(2.5L, 0.0L), 4, "2.5000"},
-        {"rounds up to one", cx(0.99999L, 0.0L), 4, "1.0000"},
-        {"negative that rounds to zero", cx(-0.00001L, 0.0L), 4, "-0.0000"},
-        {"one plus i", cx(1.0L, 1.0L), 4, "1+i"},
-        {"one minus i", cx(1.0L, -1.0L), 4, "1-i"},
-        {"i", cx(0.0L, 1.0L), 4, "i"},
-        {"minus i", cx(0.0L, -1.0L), 4, "-i"},
-        {"whole imaginary", cx(0.0L, 2.0L), 4, "2i"},
-        {"negative imaginary", cx(0.0L, -2.5L), 4, "-2.5000i"},
-        {"both whole", cx(-3.0L, 4.0L), 4, "-3+4i"},
-        {"both not whole", cx(1.5L, -0.25L), 4, "1.5000-0.2500i"},
-        {"thirds", cx(third, two_thirds), 4, "0.3333+0.6667i"},
-        {"imaginary rounds to zero", cx(3.0L, 0.00001L), 4, "3+0.0000i"},
-        {"real rounds to zero", cx(0.00001L, 2.0L), 4, "0.0000+2i"},
-        {"negative zero imaginary is zero", cx(1.0L, -0.0L), 4, "1"},
-        {"negative zero real part is left out", cx(-0.0L, 1.0L), 4, "i"},
-        {"minus one minus i", cx(-1.0L, -1.0L), 4, "-1-i"},
-        {"negative imaginary that rounds to zero", cx(0.0L, -0.00001L), 4, "-0.0000i"},
-        {"an extended value off the doubles is not whole", cx(2.0L + 0x1p-60L, 0.0L), 4, "2.0000"},
-        {"the imaginary part from its double rounding: 1", cx(0.0L, 1.0L + 0x1p-60L), 4, "i"},
-        {"the imaginary part from its double rounding: 2", cx(0.0L, -2.0L - 0x1p-60L), 4, "-2i"},
-        {"whole double", cx(7e18L, 0.0L), 4, "7000000000000000000"},
-        {"whole but off the doubles", cx(-2e24L, 0.0L), 4, "-2000000000000000000000000.0000"},
-        {"ties to even down", cx(0.125L, 0.0L), 2, "0.12"},
-        {"ties to even up", cx(0.375L, 0.0L), 2, "0.38"},
-        {"no decimals", cx(third, 0.0L), 0, "0"},
-        {"no decimals, tie to even", cx(2.5L, 0.0L), 0, "2"},
-        {"precision above 10 writes 10", cx(third, 0.0L), 12, "0.3333333333"},
-        {"negative precision writes none", cx(third, 0.0L), -1, "0"},
+        {"whole", Complex{3_r, 0_r}, 4, "3"},
+        {"zero", Complex{0_r, 0_r}, 4, "0"},
+        {"negative zero", Complex{-0_r, 0_r}, 4, "-0"},
+        {"not whole", Complex{2.5_r, 0_r}, 4, "2.5000"},
+        {"rounds up to one", Complex{0.99999_r, 0_r}, 4, "1.0000"},
+        {"negative that rounds to zero", Complex{-0.00001_r, 0_r}, 4, "-0.0000"},
+        {"one plus i", Complex{1_r, 1_r}, 4, "1+i"},
+        {"one minus i", Complex{1_r, -1_r}, 4, "1-i"},
+        {"i", Complex{0_r, 1_r}, 4, "i"},
+        {"minus i", Complex{0_r, -1_r}, 4, "-i"},
+        {"whole imaginary", Complex{0_r, 2_r}, 4, "2i"},
+        {"negative imaginary", Complex{0_r, -2.5_r}, 4, "-2.5000i"},
+        {"both whole", Complex{-3_r, 4_r}, 4, "-3+4i"},
+        {"both not whole", Complex{1.5_r, -0.25_r}, 4, "1.5000-0.2500i"},
+        {"thirds", Complex{third, two_thirds}, 4, "0.3333+0.6667i"},
+        {"imaginary rounds to zero", Complex{3_r, 0.00001_r}, 4, "3+0.0000i"},
+        {"real rounds to zero", Complex{0.00001_r, 2_r}, 4, "0.0000+2i"},
+        {"negative zero imaginary is zero", Complex{1_r, -0_r}, 4, "1"},
+        {"negative zero real part is left out", Complex{-0_r, 1_r}, 4, "i"},
+        {"minus one minus i", Complex{-1_r, -1_r}, 4, "-1-i"},
+        {"negative imaginary that rounds to zero", Complex{0_r, -0.00001_r}, 4, "-0.0000i"},
+        {"an extended value off the doubles is not whole", Complex{2_r + pow2(-60), 0_r}, 4,
+         "2.0000"},
+        {"the imaginary part from its double rounding: 1", Complex{0_r, 1_r + pow2(-60)}, 4, "i"},
+        {"the imaginary part from its double rounding: 2", Complex{0_r, -2_r - pow2(-60)}, 4,
+         "-2i"},
+        {"whole double", Complex{7e18_r, 0_r}, 4, "7000000000000000000"},
+        {"whole but off the doubles", Complex{-2e24_r, 0_r}, 4, "-2000000000000000000000000.0000"},
+        {"ties to even down", Complex{0.125_r, 0_r}, 2, "0.12"},
+        {"ties to even up", Complex{0.375_r, 0_r}, 2, "0.38"},
+        {"no decimals", Complex{third, 0_r}, 0, "0"},
+        {"no decimals, tie to even", Complex{2.5_r, 0_r}, 0, "2"},
+        {"precision above 10 writes 10", Complex{third, 0_r}, 12, "0.3333333333"},
+        {"negative precision writes none", Complex{third, 0_r}, -1, "0"},
         // The whole test, for either sign, on both sides of 2^52, from where
         // every double is whole.
-        {"negative half is not whole", cx(-0.5L, 0.0L), 4, "-0.5000"},
-        {"negative and a half is not whole", cx(-4.5L, 0.0L), 4, "-4.5000"},
-        {"negative whole", cx(-7.0L, 0.0L), 4, "-7"},
-        {"last half below 2^52", cx(-(0x1p52L - 0.5L), 0.0L), 4, "-4503599627370495.5000"},
-        {"2^52 is whole", cx(0x1p52L, 0.0L), 4, "4503599627370496"},
-        {"a double above 2^52 is whole", cx(-(0x1p52L + 2.0L), 0.0L), 4, "-4503599627370498"},
-        {"a negative imaginary half", cx(1.0L, -1.5L), 4, "1-1.5000i"},
+        {"negative half is not whole", Complex{-0.5_r, 0_r}, 4, "-0.5000"},
+        {"negative and a half is not whole", Complex{-4.5_r, 0_r}, 4, "-4.5000"},
+        {"negative whole", Complex{-7_r, 0_r}, 4, "-7"},
+        {"last half below 2^52", Complex{-(pow2(52) - 0.5_r), 0_r}, 4, "-4503599627370495.5000"},
+        {"2^52 is whole", Complex{pow2(52), 0_r}, 4, "4503599627370496"},
+        {"a double above 2^52 is whole", Complex{-(pow2(52) + 2_r), 0_r}, 4, "-4503599627370498"},
+        {"a negative imaginary half", Complex{1_r, -1.5_r}, 4, "1-1.5000i"},
     };
     for (const FormatCase& c : cases)
         expect_format(c);
@@ -322,29 +324,29 @@ TEST(ComplexFormat, Table)
 // From 10^36 up a part is written with an exponent, whole or not.
 TEST(ComplexFormat, ExponentFromTenToThe36)
 {
-    // Nearest extended values on either side of 10^36; 1e36L is the lower one.
-    const long double below = 999999999999999999978714485678407680.0L;
-    const long double above = 1000000000000000000050772079716335616.0L;
+    // Nearest extended values on either side of 10^36; 1e36 is the lower one.
+    const Real below = 999999999999999999978714485678407680.0_r;
+    const Real above = 1000000000000000000050772079716335616.0_r;
     // The largest double below 10^36.
-    const long double double_below = 999999999999999894846684784341549056.0L;
+    const Real double_below = 999999999999999894846684784341549056.0_r;
     const FormatCase cases[] = {
-        {"real part", cx(1e40L, 0.0L), 4, "1.0000E+40"},
-        {"negative real part", cx(-9.9999e99L, 0.0L), 4, "-9.9999E+99"},
-        {"imaginary part", cx(0.0L, 1e40L), 4, "1.0000E+40i"},
-        {"negative imaginary part", cx(0.0L, -1e40L), 4, "-1.0000E+40i"},
-        {"after a real part", cx(2.0L, -1e40L), 4, "2-1.0000E+40i"},
-        {"both parts", cx(1e40L, 1e40L), 4, "1.0000E+40+1.0000E+40i"},
-        {"first extended value from 10^36", cx(above, 0.0L), 4, "1.0000E+36"},
-        {"last extended value below 10^36", cx(below, 0.0L), 4,
+        {"real part", Complex{1e40_r, 0_r}, 4, "1.0000E+40"},
+        {"negative real part", Complex{-9.9999e99_r, 0_r}, 4, "-9.9999E+99"},
+        {"imaginary part", Complex{0_r, 1e40_r}, 4, "1.0000E+40i"},
+        {"negative imaginary part", Complex{0_r, -1e40_r}, 4, "-1.0000E+40i"},
+        {"after a real part", Complex{2_r, -1e40_r}, 4, "2-1.0000E+40i"},
+        {"both parts", Complex{1e40_r, 1e40_r}, 4, "1.0000E+40+1.0000E+40i"},
+        {"first extended value from 10^36", Complex{above, 0_r}, 4, "1.0000E+36"},
+        {"last extended value below 10^36", Complex{below, 0_r}, 4,
          "999999999999999999978714485678407680.0000"},
-        {"1e36L rounds below 10^36", cx(-1e36L, 0.0L), 4,
+        {"1e36 rounds below 10^36", Complex{-1e36_r, 0_r}, 4,
          "-999999999999999999978714485678407680.0000"},
-        {"its double rounding is above 10^36", cx(0.0L, 1e36L), 4, "1.0000E+36i"},
-        {"largest double below 10^36 is whole", cx(0.0L, -double_below), 4,
+        {"its double rounding is above 10^36", Complex{0_r, 1e36_r}, 4, "1.0000E+36i"},
+        {"largest double below 10^36 is whole", Complex{0_r, -double_below}, 4,
          "-999999999999999894846684784341549056i"},
-        {"longest texts below 10^36", cx(-below, -double_below), 10,
+        {"longest texts below 10^36", Complex{-below, -double_below}, 10,
          "-999999999999999999978714485678407680.0000000000-999999999999999894846684784341549056i"},
-        {"exponent with the largest precision", cx(-1e99L, -1e99L), 32767,
+        {"exponent with the largest precision", Complex{-1e99_r, -1e99_r}, 32767,
          "-1.0000000000E+99-1.0000000000E+99i"},
     };
     for (const FormatCase& c : cases)
@@ -357,17 +359,17 @@ TEST(ComplexFormat, ExponentFromTenToThe36)
 TEST(ComplexFormatDeathTest, PartBeyondTheDoublesIsTheOverflowStop)
 {
     const Complex cases[] = {
-        cx(1e309L, 0.0L),
-        cx(0.0L, -1e309L),
-        cx(1e40L, 1e309L),           // after an exponent text
-        cx(0x1p63L + 0.5L, -1e309L), // after a fixed text from the library
-        cx(1.5L, 1.8e308L),          // after a fixed text from the bits
+        Complex{1e309_r, 0_r},
+        Complex{0_r, -1e309_r},
+        Complex{1e40_r, 1e309_r},           // after an exponent text
+        Complex{pow2(63) + 0.5_r, -1e309_r}, // after a fixed text from the library
+        Complex{1.5_r, 1.8e308_r},          // after a fixed text from the bits
     };
     for (const Complex& z : cases) {
         char out[complex_text_size];
         EXPECT_EXIT(complex_format(z, out, 4), ::testing::ExitedWithCode(1),
                     "Floating point error: Overflow\\.\n")
-            << static_cast<double>(long_double_of(z.re));
+            << show(z.re);
     }
 }
 
@@ -376,19 +378,19 @@ TEST(ComplexFormat, RoundTripThroughTheReader)
 {
     // The imaginary part is written from its double rounding, so only
     // doubles come back; the real part may be any extended value.
-    const long double doubles[] = {0.0L, 1.0L, -1.0L, 2.5L, -3.25L, 0.0625L, -0.5L,
-                                   1234.5L, 7e18L, -9.0e15L};
-    std::vector<long double> reals(std::begin(doubles), std::end(doubles));
-    reals.push_back(1e30L);
-    reals.push_back(0x1p60L + 1.0L);
-    for (long double re : reals) {
-        for (long double im : doubles) {
+    const Real doubles[] = {0_r, 1_r, -1_r, 2.5_r, -3.25_r, 0.0625_r, -0.5_r,
+                                   1234.5_r, 7e18_r, -9.0e15_r};
+    std::vector<Real> reals(std::begin(doubles), std::end(doubles));
+    reals.push_back(1e30_r);
+    reals.push_back(pow2(60) + 1_r);
+    for (Real re : reals) {
+        for (Real im : doubles) {
             char out[complex_text_size];
-            complex_format(cx(re, im), out, 4);
+            complex_format(Complex{re, im}, out, 4);
             Complex z = complex_parse(out);
             SCOPED_TRACE(out);
-            expect_same(z.re, real_of(re), "re");
-            expect_same(z.im, real_of(im), "im");
+            expect_same(z.re, re, "re");
+            expect_same(z.im, im, "im");
         }
     }
 }
@@ -404,10 +406,10 @@ std::string listed(std::vector<Complex> highest_first, int16_t width)
 
 // A 77-character text (40 + "-" + 35 + "i") and a 76-character one; the
 // imaginary magnitudes are doubles, the real part is not.
-const Complex text_77 = cx(0x1p116L + 0x1p60L, -(0x1p116L + 0x1p60L));
+const Complex text_77 = Complex{pow2(116) + pow2(60), -(pow2(116) + pow2(60))};
 const char text_77_digits[] =
     "83076749736557243209409445874368512.0000-83076749736557242056487941267521536i";
-const Complex text_76 = cx(0x1p116L + 0x1p60L, -0x1p110L);
+const Complex text_76 = Complex{pow2(116) + pow2(60), -pow2(110)};
 const char text_76_digits[] =
     "83076749736557243209409445874368512.0000-1298074214633706907132624082305024i";
 
@@ -419,15 +421,15 @@ struct ListCase {
 
 TEST(PolyList, Width78)
 {
-    const Complex t14 = cx(2.5L, 3.25L); // "2.5000+3.2500i", 14 characters
+    const Complex t14 = Complex{2.5_r, 3.25_r}; // "2.5000+3.2500i", 14 characters
     const std::string item = "  2.5000+3.2500i";
     const ListCase cases[] = {
-        {"degree 2", {cx(1, 0), cx(-3, 2), cx(2.5L, 0)}, "  1  -3+2i  2.5000"},
-        {"degree 0", {cx(0, -1)}, "  -i"},
+        {"degree 2",
+         {Complex{1_r, 0_r}, Complex{-3_r, 2_r}, Complex{2.5_r, 0_r}},
+         "  1  -3+2i  2.5000"},
+        {"degree 0", {Complex{0_r, -1_r}}, "  -i"},
         {"four 14-character texts fit", {t14, t14, t14, t14}, item + item + item + item},
-        {"the fifth wraps",
-         {t14, t14, t14, t14, t14},
-         item + item + item + item + "\n" + item},
+        {"the fifth wraps", {t14, t14, t14, t14, t14}, item + item + item + item + "\n" + item},
         {"the count restarts at 16, so the next line holds four again",
          {t14, t14, t14, t14, t14, t14, t14, t14, t14},
          item + item + item + item + "\n" + item + item + item + item + "\n" + item},
@@ -436,7 +438,7 @@ TEST(PolyList, Width78)
          {text_77},
          std::string("\n  ") + text_77_digits},
         {"after a long text the count restarts at its length",
-         {text_77, cx(1, 0)},
+         {text_77, Complex{1_r, 0_r}},
          std::string("\n  ") + text_77_digits + "\n  1"},
     };
     for (const ListCase& c : cases)
@@ -447,7 +449,7 @@ TEST(PolyList, Width78)
 // width far past the screen's, still comes out whole and in order.
 TEST(PolyList, RowsLongerThanTheRowBuffer)
 {
-    const Complex t14 = cx(2.5L, 3.25L);
+    const Complex t14 = Complex{2.5_r, 3.25_r};
     const std::string item = "  2.5000+3.2500i";
     // 16 bytes an item: 256 of them fill the buffer exactly.
     for (size_t count : {255u, 256u, 257u, 513u, 2047u, 2048u, 2049u}) {
@@ -504,12 +506,12 @@ std::vector<std::string> rows_of(const std::string& listing)
 // the same bytes.
 TEST(PolyList, EachRowOneWriteAlsoFromHeldTexts)
 {
-    const Complex t14 = cx(2.5L, 3.25L);
+    const Complex t14 = Complex{2.5_r, 3.25_r};
     const std::vector<std::vector<Complex>> polys = {
-        {cx(1, 0), cx(-3, 2), cx(2.5L, 0)},
+        {Complex{1_r, 0_r}, Complex{-3_r, 2_r}, Complex{2.5_r, 0_r}},
         std::vector<Complex>(9, t14),
-        {text_77, cx(1, 0), text_76, cx(0, -1)},
-        std::vector<Complex>(1000, cx(-1.0L / 3, 0.125L)),
+        {text_77, Complex{1_r, 0_r}, text_76, Complex{0_r, -1_r}},
+        std::vector<Complex>(1000, Complex{-1_r / 3_r, 0.125_r}),
     };
     for (const std::vector<Complex>& highest_first : polys) {
         std::vector<Complex> coef(highest_first.rbegin(), highest_first.rend());
@@ -572,8 +574,10 @@ struct SaveCase {
 TEST(PolySave, FileBytes)
 {
     const SaveCase cases[] = {
-        {"degree 2", {cx(1, 0), cx(-3, 2), cx(2.5L, 0)}, "1 -3+2i 2.5000 "},
-        {"degree 0", {cx(0, -1)}, "-i "},
+        {"degree 2",
+         {Complex{1_r, 0_r}, Complex{-3_r, 2_r}, Complex{2.5_r, 0_r}},
+         "1 -3+2i 2.5000 "},
+        {"degree 0", {Complex{0_r, -1_r}}, "-i "},
     };
     for (const SaveCase& c : cases) {
         std::string dir = make_temp_dir("raiz-text");
@@ -595,7 +599,7 @@ TEST(PolySave, ReplacesAnExistingFile)
     fputs("an older and much longer content\n", old);
     fclose(old);
 
-    Complex coef[] = {cx(0, -1)};
+    Complex coef[] = {Complex{0_r, -1_r}};
     EXPECT_EQ(poly_save(path.c_str(), {0, coef}, 4), 1);
     EXPECT_EQ(read_file(path), "-i ");
     remove_tree(dir);
@@ -607,7 +611,7 @@ TEST(PolySave, DirectoryInTheWayReturnsZeroAndWritesNothing)
     std::string path = dir + "/ULTIMA.DAT";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
 
-    Complex coef[] = {cx(2.5L, 0), cx(-3, 2), cx(1, 0)};
+    Complex coef[] = {Complex{2.5_r, 0_r}, Complex{-3_r, 2_r}, Complex{1_r, 0_r}};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int16_t result = poly_save(path.c_str(), {2, coef}, 4);
