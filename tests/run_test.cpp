@@ -529,72 +529,84 @@ TEST(WholeRunFile, SymlinkWrittenThrough)
     remove_tree(dir);
 }
 
+// 1, -1 and negative zeros at the largest degree, trimmed to z - 1: 3 bytes
+// a zero, 98 KB in all, more than a pipe holds.
+const int fifo_degree = 32767;
+
+// Formed where a test needs them, so that they do not stay in the heap of
+// every test.
+std::vector<std::string> fifo_texts()
+{
+    return texts_of({{"1", "-1"}, std::vector<std::string>(fifo_degree - 1, "-0")});
+}
+
+// A whole run with ULTIMA.DAT a FIFO. Its reader is opened before the run,
+// so that the program finds one, and handed to `take` in a thread of its
+// own once the first bytes wait; what it took is left in got.
+RunResult run_with_fifo_reader(const std::function<std::string(int)>& take, std::string& got,
+                               RunSetup setup = {})
+{
+    std::string dir = make_temp_dir("raiz-run");
+    std::string fifo = dir + "/ULTIMA.DAT";
+    if (mkfifo(fifo.c_str(), 0666) != 0)
+        abort();
+    // Not inherited by the program, which would then be a reader of its own.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0)
+        abort();
+    std::thread reading([reader, &take, &got] {
+        pollfd pfd = {reader, POLLIN, 0};
+        poll(&pfd, 1, 30000);
+        fcntl(reader, F_SETFL, 0);
+        got = take(reader);
+        close(reader);
+    });
+    setup.dir = dir;
+    std::string input = std::to_string(fifo_degree) + "\n1\n-1\n" + repeat("-0\n", fifo_degree - 1);
+    RunResult run = run_program(input, std::nullopt, setup);
+    reading.join();
+    remove_tree(dir);
+    return run;
+}
+
 // A FIFO's reader that falls more than a pipe's worth behind still gets
 // every byte: the writer waits for it.
 TEST(WholeRunFile, SlowFifoReaderGetsEverything)
 {
-    // 1, -1 and negative zeros, trimmed to z - 1: 3 bytes a zero, 98 KB in all.
-    const int degree = 32767;
-    std::vector<std::string> texts = texts_of({{"1", "-1"}, std::vector<std::string>(degree - 1, "-0")});
-    std::string dir = make_temp_dir("raiz-run");
-    std::string fifo = dir + "/ULTIMA.DAT";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    // Opened before the run, so that the program finds a reader.
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
     std::string got;
-    std::thread slow([reader, &got] {
-        pollfd pfd = {reader, POLLIN, 0};
-        poll(&pfd, 1, 30000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        fcntl(reader, F_SETFL, 0);
-        got = read_all(reader);
-        close(reader);
-    });
-    RunSetup setup;
-    setup.dir = dir;
-    RunResult run = run_program(std::to_string(degree) + "\n1\n-1\n" + repeat("-0\n", degree - 1),
-                                std::nullopt, setup);
-    slow.join();
+    RunResult run = run_with_fifo_reader(
+        [](int reader) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return read_all(reader);
+        },
+        got);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(got.size(), file_of(texts).size());
-    EXPECT_TRUE(got == file_of(texts));
-    remove_tree(dir);
+    std::string file = file_of(fifo_texts());
+    EXPECT_EQ(got.size(), file.size());
+    EXPECT_TRUE(got == file);
 }
 
 // A FIFO's reader that leaves after one byte makes the rest of the writes
 // fail, as a full disk does: the run goes on to its report and its status.
 TEST(WholeRunFile, FifoReaderGoneEarly)
 {
-    // 98 KB, more than the pipe holds: the writer is still writing when the
-    // reader leaves.
-    const int degree = 32767;
-    std::vector<std::string> texts = texts_of({{"1", "-1"}, std::vector<std::string>(degree - 1, "-0")});
-    std::string dir = make_temp_dir("raiz-run");
-    std::string fifo = dir + "/ULTIMA.DAT";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    // Not inherited by the program, which would then be a reader of its own.
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    std::string got;
-    std::thread brief([reader, &got] {
-        pollfd pfd = {reader, POLLIN, 0};
-        poll(&pfd, 1, 30000);
-        char first;
-        if (read(reader, &first, 1) == 1)
-            got += first;
-        close(reader);
-    });
     RunSetup setup;
-    setup.dir = dir;
     // SIGPIPE as a shell leaves it, not ignored as the runner has it.
     setup.before_exec = [] { signal(SIGPIPE, SIG_DFL); };
-    expect_run(std::to_string(degree) + "\n1\n-1\n" + repeat("-0\n", degree - 1), std::nullopt,
-               echo_text(degree, listing_of(texts)) + status_line + "\r" + root_at_one,
-               degree_prompt() + coefficient_prompts(degree), 0, std::nullopt, setup);
-    brief.join();
+    std::string got;
+    RunResult run = run_with_fifo_reader(
+        [](int reader) {
+            char first = 0;
+            return read(reader, &first, 1) == 1 ? std::string(1, first) : std::string();
+        },
+        got, setup);
+    bool bad_time = false;
+    EXPECT_EQ(mask_time(run.out, bad_time),
+              echo_text(fifo_degree, listing_of(fifo_texts())) + status_line + "\r" + root_at_one);
+    EXPECT_FALSE(bad_time);
+    EXPECT_EQ(run.err, degree_prompt() + coefficient_prompts(fifo_degree));
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(got, "1");
-    remove_tree(dir);
 }
 
 // A file the user may not write is one that cannot be created: it stays as
