@@ -26,6 +26,9 @@ bool can_populate()
     if (probe == MAP_FAILED)
         return false;
     bool works = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    // An emulator may take the advice and do nothing: the page must be there.
+    unsigned char in = 0;
+    works = works && mincore(probe, 4096, &in) == 0 && (in & 1) != 0;
     munmap(probe, 4096);
     return works;
 #else
