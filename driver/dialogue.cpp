@@ -1,6 +1,7 @@
 #include "driver/input.hpp"
 #include "driver/run.hpp"
 #include "platform/fatal.hpp"
+#include "platform/digits.hpp"
 #include "platform/fdwrite.hpp"
 #include "text/parse.hpp"
 
@@ -26,19 +27,11 @@ void write_coefficient_prompt(int32_t i)
 {
     static constexpr char lead[] = "Coeficiente do termo de grau ";
     static constexpr size_t lead_length = sizeof lead - 1;
-    char prompt[lead_length + 16];
+    char prompt[lead_length + 24];
     memcpy(prompt, lead, lead_length);
-    char digits[8];
-    size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + i % 10);
-        i /= 10;
-    } while (i > 0);
-    size_t used = lead_length;
-    while (n > 0)
-        prompt[used++] = digits[--n];
+    int used = put_digits(prompt, static_cast<int>(lead_length), static_cast<uint64_t>(i), 1);
     memcpy(prompt + used, " : ", 3);
-    fd_write_all(STDERR_FILENO, prompt, used + 3);
+    fd_write_all(STDERR_FILENO, prompt, static_cast<size_t>(used) + 3);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/digits.hpp"
 #include "platform/fpenv.hpp"
 
 // The library conversions (the C library's for long double, MPFR's for the
@@ -174,19 +175,6 @@ Wide scaled_digits(RealBits x, int d)
     if (rest > half || (rest == half && (n & 1) != 0))
         n++;
     return n;
-}
-
-int put_digits(char* text, int len, std::uint64_t v, int at_least)
-{
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 || n < at_least);
-    while (n > 0)
-        text[len++] = digits[--n];
-    return len;
 }
 
 // "%*.*Lf" for |x| below 2^63, at most 10 decimals and a width up to 32:
