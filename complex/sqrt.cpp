@@ -1,5 +1,5 @@
 #include "complex/complex.hpp"
-#include "complex/round.hpp"
+#include "complex/sqrt_of_double.hpp"
 
 namespace {
 

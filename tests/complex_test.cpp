@@ -4,7 +4,7 @@
 #include <string>
 
 #include "complex/complex.hpp"
-#include "complex/round.hpp"
+#include "complex/sqrt_of_double.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "support/files.hpp"
