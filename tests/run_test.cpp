@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/test_name.hpp"
 #include "support/whole_run.hpp"
 
@@ -619,7 +620,14 @@ TEST(WholeRunFile, ReadOnlyFileOfAnotherUserStays)
     ASSERT_NE(nobody, nullptr);
     uid_t uid = nobody->pw_uid;
     gid_t gid = nobody->pw_gid;
+    // The build may sit where only its owner can reach (a private checkout):
+    // the other user runs a copy from a directory open to it.
+    std::string bin_dir = make_temp_dir("raiz-bin");
+    std::string program = bin_dir + "/raiz";
+    ASSERT_EQ(chmod(bin_dir.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::copy_file(RAIZ_BINARY, program));
     RunSetup setup;
+    setup.binary = program.c_str();
     setup.before_exec = [uid, gid] {
         chmod("ULTIMA.DAT", 0444);
         chmod(".", 0777);
@@ -627,6 +635,7 @@ TEST(WholeRunFile, ReadOnlyFileOfAnotherUserStays)
             _exit(125);
     };
     expect_run(quadratic_input, earlier_file, quadratic_out, quadratic_err, 0, earlier_file, setup);
+    remove_tree(bin_dir);
 }
 
 TEST(WholeRunTimeForm, AcceptsOnlyTimeTexts)
