@@ -40,20 +40,34 @@ void set_x87_flags(uint16_t flags)
     __asm__ volatile("fldenv %0" : : "m"(env));
 }
 
-// The x87 and SSE units trap what the program stops on; with the software
-// type they guard what is left on the hardware, as the elapsed time.
-void enable_traps()
+// MXCSR: the six flags (bits 0-5), the traps' masks for invalid operation,
+// division by zero and overflow (bits 7, 9, 10) and the rounding control
+// (bits 13-14, 00 to nearest).
+constexpr uint32_t sse_flags = 0x003F;
+constexpr uint32_t sse_trapped_masks = 0x0080 | 0x0200 | 0x0400;
+constexpr uint32_t sse_rounding = 0x6000;
+
+// Both units round to nearest, start with no flag raised and trap what the
+// program stops on, double arithmetic as the extended; with the software
+// type they guard what is left on the hardware, as the elapsed time. Set
+// here directly, so that the program needs no maths library.
+void start_environment()
 {
-    // Sets the SSE unit's traps as well; double arithmetic follows the same rules.
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    __asm__ volatile("fnclex");
+    uint32_t mxcsr;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr &= ~(sse_flags | sse_trapped_masks | sse_rounding);
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
     unsigned short cw = x87_control;
     __asm__ volatile("fldcw %0" : : "m"(cw));
 }
 #else
 // Elsewhere the floating-point unit does not trap; the software type checks
 // its own operations.
-void enable_traps()
+void start_environment()
 {
+    fesetround(FE_TONEAREST);
+    feclearexcept(FE_ALL_EXCEPT);
 }
 #endif
 
@@ -86,9 +100,7 @@ void fp_setup()
     sigemptyset(&sa.sa_mask);
     sigaction(SIGFPE, &sa, nullptr);
 
-    fesetround(FE_TONEAREST);
-    feclearexcept(FE_ALL_EXCEPT);
-    enable_traps();
+    start_environment();
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -105,9 +105,12 @@ inline bool real_signbit(Real x)
     return std::signbit(x);
 }
 
+// The x87 root itself, correctly rounded, trapping a negative operand as
+// invalid; written out so that the program needs no maths library.
 inline Real real_sqrt(Real x)
 {
-    return sqrtl(x);
+    __asm__ volatile("fsqrt" : "+t"(x));
+    return x;
 }
 
 inline Real real_fabs(Real x)

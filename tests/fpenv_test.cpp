@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/fpenv.hpp"
+#include "platform/real.hpp"
 #include "support/child.hpp"
 #include "support/opaque.hpp"
 
@@ -57,6 +58,7 @@ TEST(FloatingPointEnvironment, TrapsEndTheProgramAtOnce)
         {"x87 1/0", [] { opaque(opaque(1.0L) / opaque(0.0L)); }, "Divide by 0"},
         {"x87 overflow", [] { opaque(opaque(1e4000L) * opaque(1e4000L)); }, "Overflow"},
         {"x87 sqrt of negative", [] { opaque(sqrtl(opaque(-1.0L))); }, "Domain"},
+        {"program's sqrt of negative", [] { opaque(real_sqrt(opaque(-real_one))); }, "Domain"},
         {"double overflow", [] { opaque(opaque(1e300) * opaque(1e300)); }, "Overflow"},
         {"double 1/0", [] { opaque(opaque(1.0) / opaque(0.0)); }, "Divide by 0"},
     };
@@ -92,6 +94,25 @@ uint32_t mxcsr()
     uint32_t m;
     __asm__ volatile("stmxcsr %0" : "=m"(m));
     return m;
+}
+
+// Whatever the state before, the setup leaves both units rounding to
+// nearest with 64-bit significands, no flag raised, and exactly the three
+// stops' traps on.
+TEST(FloatingPointEnvironment, SetupStartsFromAKnownState)
+{
+    ChildResult r = run_in_child([] {
+        uint16_t odd_control = 0x0C7F; // all masked, toward zero, 64-bit
+        uint32_t odd_mxcsr = 0x7F80 | 0x3F; // all masked, toward zero, flags up
+        __asm__ volatile("fldcw %0" : : "m"(odd_control));
+        __asm__ volatile("ldmxcsr %0" : : "m"(odd_mxcsr));
+        opaque(opaque(1.0L) / opaque(0.0L));
+        fp_setup();
+        printf("%04x %02x %08x", x87_control(), x87_flags(), mxcsr());
+    });
+    EXPECT_EQ(r.status, 0);
+    // x87: invalid, zero divide and overflow unmasked; MXCSR likewise.
+    EXPECT_EQ(r.out, "0372 00 00001900");
 }
 
 // Inside a held stretch each trapped kind, x87 and SSE, raises its flag and
