@@ -40,6 +40,16 @@ case $depends in
 *libc6*) ;;
 *) fail "Depends lacks the C library: '$depends'" ;;
 esac
+# On x86 the extended arithmetic is the hardware's own: the program must not
+# load the maths library at each start.
+case $(dpkg --print-architecture) in
+amd64 | i386)
+    needed=$(readelf -d "$root/usr/bin/raiz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    case $needed in
+    *libm.so*) fail "the program loads the maths library: $needed" ;;
+    esac
+    ;;
+esac
 
 # The run's time text varies; the reference leaves it empty.
 run=$scratch/run
