@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/memory.hpp"
@@ -61,7 +65,69 @@ int resident_percent_after(std::size_t prepared)
     return r.status;
 }
 
+constexpr std::uintptr_t huge_page = 2 * mib;
+
+// The flags of the mapping that holds address, as /proc/self/smaps shows
+// them ("rd wr mr mw me ac hg"); empty when no mapping shown holds it.
+std::string mapping_flags(std::uintptr_t address)
+{
+    FILE* smaps = fopen("/proc/self/smaps", "r");
+    if (smaps == nullptr)
+        return "";
+    char line[512];
+    bool inside = false;
+    std::string flags;
+    while (fgets(line, sizeof line, smaps) != nullptr) {
+        unsigned long start = 0, end = 0;
+        if (sscanf(line, "%lx-%lx ", &start, &end) == 2)
+            inside = start <= address && address < end;
+        else if (inside && strncmp(line, "VmFlags:", 8) == 0) {
+            flags = line + 8;
+            break;
+        }
+    }
+    fclose(smaps);
+    return flags;
+}
+
+// In a fresh child, under the given address-space limit (none for 0):
+// prepares 4 MiB, then obtains the first array as the run does. Exits with
+// 1 for a block on a huge page boundary, plus 2 when its mapping asks for
+// huge pages, or 255 when the mapping cannot be read.
+int huge_page_outcome(rlim_t limit)
+{
+    ChildResult r = run_in_child([limit] {
+        if (limit != 0) {
+            rlimit lim = {limit, limit};
+            setrlimit(RLIMIT_AS, &lim);
+        }
+        memory_setup();
+        memory_prepare(4 * mib);
+        auto block = reinterpret_cast<std::uintptr_t>(malloc(mib));
+        std::string flags = mapping_flags(block);
+        if (flags.empty())
+            exit(255);
+        exit((block % huge_page == 0 ? 1 : 0) + (flags.find(" hg") != std::string::npos ? 2 : 0));
+    });
+    return r.status;
+}
+
 } // namespace
+
+// Without a limit on the address space, the prepared storage, and so the
+// first array, begins on a huge page boundary in a mapping that asks for
+// huge pages; under a limit the heap is left as the allocator lays it out.
+TEST(MemoryPrepare, StorageOnHugePagesOnlyWithoutAnAddressSpaceLimit)
+{
+    struct stat st;
+    if (stat("/sys/kernel/mm/transparent_hugepage", &st) != 0 || sysconf(_SC_PAGESIZE) != 4096)
+        GTEST_SKIP() << "this system has no huge pages for the heap";
+    int free_run = huge_page_outcome(0);
+    if (free_run == 255)
+        GTEST_SKIP() << "this system does not show the program's own mappings";
+    EXPECT_EQ(free_run, 3);
+    EXPECT_EQ(huge_page_outcome(rlim_t{1} << 34) & 2, 0);
+}
 
 // The storage prepared is that which the next allocations get, already in
 // memory; without it, or past what the heap keeps, their pages are not.
