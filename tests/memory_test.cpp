@@ -6,7 +6,6 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/memory.hpp"
@@ -90,10 +89,23 @@ std::string mapping_flags(std::uintptr_t address)
     return flags;
 }
 
+// Whether this system takes the advice and shows it: an emulator may accept
+// it and do nothing.
+bool takes_huge_page_advice()
+{
+    void* probe = mmap(nullptr, 2 * huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    bool shown = madvise(probe, 2 * huge_page, MADV_HUGEPAGE) == 0 &&
+                 mapping_flags(reinterpret_cast<std::uintptr_t>(probe)).find(" hg") != std::string::npos;
+    munmap(probe, 2 * huge_page);
+    return shown;
+}
+
 // In a fresh child, under the given address-space limit (none for 0):
 // prepares 4 MiB, then obtains the first array as the run does. Exits with
 // 1 for a block on a huge page boundary, plus 2 when its mapping asks for
-// huge pages, or 255 when the mapping cannot be read.
+// huge pages.
 int huge_page_outcome(rlim_t limit)
 {
     ChildResult r = run_in_child([limit] {
@@ -105,8 +117,6 @@ int huge_page_outcome(rlim_t limit)
         memory_prepare(4 * mib);
         auto block = reinterpret_cast<std::uintptr_t>(malloc(mib));
         std::string flags = mapping_flags(block);
-        if (flags.empty())
-            exit(255);
         exit((block % huge_page == 0 ? 1 : 0) + (flags.find(" hg") != std::string::npos ? 2 : 0));
     });
     return r.status;
@@ -119,13 +129,9 @@ int huge_page_outcome(rlim_t limit)
 // huge pages; under a limit the heap is left as the allocator lays it out.
 TEST(MemoryPrepare, StorageOnHugePagesOnlyWithoutAnAddressSpaceLimit)
 {
-    struct stat st;
-    if (stat("/sys/kernel/mm/transparent_hugepage", &st) != 0 || sysconf(_SC_PAGESIZE) != 4096)
+    if (sysconf(_SC_PAGESIZE) != 4096 || !takes_huge_page_advice())
         GTEST_SKIP() << "this system has no huge pages for the heap";
-    int free_run = huge_page_outcome(0);
-    if (free_run == 255)
-        GTEST_SKIP() << "this system does not show the program's own mappings";
-    EXPECT_EQ(free_run, 3);
+    EXPECT_EQ(huge_page_outcome(0), 3);
     EXPECT_EQ(huge_page_outcome(rlim_t{1} << 34) & 2, 0);
 }
 
