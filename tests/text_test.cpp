@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -214,12 +215,73 @@ TEST(ComplexParse, Table)
         {"control characters are dropped", "\x01""7\x1b[2J", 72_r, 0_r},
         {"a line of digits", hundred_ones, hundred_ones_value, 0_r},
         {"no more than a line is read", hundred_ones + "+5i", hundred_ones_value, 0_r},
+        // The common shapes, and their neighbours that the general reading takes.
+        {"both parts negative zero", "-0-0i", -0_r, -0_r},
+        {"negative zero over a number", "-0/7-0/3i", -0_r, -0_r},
+        {"capital I after a fraction", "2-3/4I", 2_r, -0.75_r},
+        {"the mark first, then the real part", "5i-3", -3_r, 5_r},
+        {"18 digits", "-999999999999999999i", 0_r, -999999999999999999_r},
+        {"19 digits, above 2^63", "9999999999999999999", 9999999999999999999_r, 0_r},
+        {"20 digits, nearest extended", "99999999999999999999/1", 99999999999999999999.0_r, 0_r},
+        {"19-digit denominator", "1/9999999999999999999i", 0_r, 1_r / 9999999999999999999_r},
+        {"a mark amid the first piece's digits", "2i5-1", -1_r, 25_r},
+        {"a mark amid the second piece's digits", "1+2i5", 1_r, 25_r},
+        {"points in both pieces", "12.5-0.25i", 12.5_r, -0.25_r},
+        {"a blank before the mark", "1+2 i", 1_r, 2_r},
+        {"a piece cut at the line's 100th character",
+         std::string(80, ' ') + "7/4+12345678901234567i", 1234567890123456_r, 0_r},
+        {"a number cut at the line's 100th character", std::string(90, ' ') + "12345678901",
+         1234567890_r, 0_r},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Complex z = complex_parse(c.text.c_str());
         expect_same(z.re, c.re, "re");
         expect_same(z.im, c.im, "im");
+    }
+}
+
+// A number of 1 to 20 digits; the first is never 0 where nonzero says so.
+std::string random_digits(std::mt19937& gen, bool nonzero)
+{
+    std::uniform_int_distribution<int> count(1, 20);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string d;
+    for (int k = count(gen); k > 0; k--)
+        d += static_cast<char>('0' + digit(gen));
+    if (nonzero && d[0] == '0')
+        d[0] = '1';
+    return d;
+}
+
+// A piece of a sign or none, digits, a fraction or none, a mark or none.
+std::string random_piece(std::mt19937& gen, const char* signs)
+{
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<size_t> sign(0, strlen(signs) - 1);
+    char s = signs[sign(gen)];
+    std::string piece = s == ' ' ? "" : std::string(1, s);
+    piece += random_digits(gen, false);
+    if (coin(gen) == 1)
+        piece += "/" + random_digits(gen, true);
+    if (coin(gen) == 1)
+        piece += coin(gen) == 1 ? "i" : "I";
+    return piece;
+}
+
+// Lines of the common shape are read as the same lines with a blank at the
+// end of each piece, which the general reading takes: the same bits.
+TEST(ComplexParse, CommonShapesAgreeWithTheGeneralReading)
+{
+    std::mt19937 gen(4242);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int round = 0; round < 4000; round++) {
+        std::string first = random_piece(gen, " +-");
+        std::string second = coin(gen) == 1 ? random_piece(gen, "+-") : "";
+        std::string plain = first + second;
+        std::string general = first + " " + second + (second.empty() ? "" : " ");
+        SCOPED_TRACE(plain);
+        expect_same(complex_parse(plain.c_str()), complex_parse(general.c_str()), "value");
     }
 }
 
@@ -239,6 +301,16 @@ TEST(ComplexParseDeathTest, ZeroDenominatorIsTheFloatingPointStop)
         {"zero over zero", "0/0", "Floating point error: Domain\\.\n"},
         {"slash alone", "/", "Floating point error: Domain\\.\n"},
         {"negative zero over zero", "-/", "Floating point error: Domain\\.\n"},
+        {"an empty denominator", "7/", "Floating point error: Divide by 0\\.\n"},
+        {"zero over an empty denominator", "0/+5", "Floating point error: Domain\\.\n"},
+        {"negative zero over zero, imaginary", "-0/0i", "Floating point error: Domain\\.\n"},
+        // The first piece stops before the second is read, whichever way
+        // each is read.
+        {"divide, then domain", "1/0+0/0", "Floating point error: Divide by 0\\.\n"},
+        {"domain, then divide", "0/0i-1/0", "Floating point error: Domain\\.\n"},
+        {"divide, then domain after a blank", "1/0 +0/0",
+         "Floating point error: Divide by 0\\.\n"},
+        {"domain, then divide before a blank", "0/0-1/0 ", "Floating point error: Domain\\.\n"},
         // Texts past 19 digits or 27 places are read by the library with the
         // traps held; the division right after it still stops.
         {"after a numerator of 21 digits", "1.00000000000000000001/0",

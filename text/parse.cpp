@@ -1,5 +1,6 @@
 #include "text/parse.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -9,6 +10,11 @@ constexpr char number_alphabet[] = "0123456789/+-.,";
 // Appended to an imaginary piece without digits: "i" is 1i, "-i" is -1i.
 constexpr char unit[] = "1";
 
+bool is_sign(char c)
+{
+    return c == '+' || c == '-';
+}
+
 int16_t first_non_blank(const char* line, int16_t n)
 {
     int16_t start = 0;
@@ -17,13 +23,13 @@ int16_t first_non_blank(const char* line, int16_t n)
     return start;
 }
 
-// The first sign after the first non-blank character, or an index not below n.
+// The first sign after the first non-blank character at start, or n.
 int16_t find_split(const char* line, int16_t start, int16_t n)
 {
     int16_t j = start + 1;
-    while (j < n && line[j] != '+' && line[j] != '-')
+    while (j < n && !is_sign(line[j]))
         j++;
-    return j;
+    return j < n ? j : n;
 }
 
 // The number alphabet as a table of the 256 byte values, looked up once a
@@ -42,6 +48,12 @@ constexpr ByteSet byte_set(const char* set)
 
 constexpr ByteSet number_chars = byte_set(number_alphabet);
 
+// The mark of the imaginary part, wherever it stands in a piece.
+bool is_mark(char c)
+{
+    return c == 'i' || c == 'I';
+}
+
 // Keeps the characters of the number alphabet of the n-character piece in
 // kept and returns how many; an "i" or "I" anywhere in the piece makes it
 // the imaginary part.
@@ -53,7 +65,7 @@ int16_t filter_piece(char* kept, const char* piece, int16_t n, bool& imaginary)
         char c = piece[i];
         if (number_chars.has[static_cast<unsigned char>(c)])
             kept[k++] = c;
-        else if (c == 'i' || c == 'I')
+        else if (is_mark(c))
             imaginary = true;
     }
     return k;
@@ -85,6 +97,65 @@ Real fraction_value(const char* text, int16_t n)
     return quotient(a, b);
 }
 
+// Up to 18 digits stay below 2^63: a signed integer that converts exactly.
+constexpr std::ptrdiff_t plain_digits_max = 18;
+
+// The digits from c on, before end, as an integer (wrapping past 19 of
+// them); c is left on the first character that is not a digit.
+std::uint64_t digits_value(const char*& c, const char* end)
+{
+    std::uint64_t m = 0;
+    for (; c < end && is_digit(*c); c++)
+        m = m * 10 + static_cast<std::uint64_t>(*c - '0');
+    return m;
+}
+
+// A piece of the shape most lines are written in: an optional sign, 1 to
+// 18 digits, optionally "/" and up to 18 more, then a mark or none. The
+// general reading keeps every character of it, needs no unit and finds whole
+// numbers, so its value comes straight from what the one pass read.
+struct PlainPiece {
+    const char* stop;
+    std::uint64_t a, b;
+    bool negative, fraction, imaginary;
+};
+
+// Reads the shape from c on, no further than end; stop is where it ends.
+// False when what stands at c does not begin with it. Inline: both pieces
+// of a common line pass here, and a call each costs more than the scan.
+inline bool scan_plain(const char* c, const char* end, PlainPiece& p)
+{
+    p.negative = c < end && *c == '-';
+    if (p.negative || (c < end && *c == '+'))
+        c++;
+    const char* digits = c;
+    p.a = digits_value(c, end);
+    if (c == digits || c - digits > plain_digits_max)
+        return false;
+    p.fraction = c < end && *c == '/';
+    p.b = 0;
+    if (p.fraction) {
+        digits = ++c;
+        p.b = digits_value(c, end);
+        if (c - digits > plain_digits_max)
+            return false;
+    }
+    p.imaginary = c < end && is_mark(*c);
+    p.stop = c + p.imaginary;
+    return true;
+}
+
+// By the same operations, in the same order, as the general reading.
+void set_plain(Complex& z, const PlainPiece& p)
+{
+    Real v = real_from_int(static_cast<std::int64_t>(p.a));
+    if (p.negative)
+        v = -v;
+    if (p.fraction)
+        v = quotient(v, real_from_int(static_cast<std::int64_t>(p.b)));
+    (p.imaginary ? z.im : z.re) = v;
+}
+
 // The n-character piece; a later piece replaces the part that an earlier
 // one set.
 void read_piece(Complex& z, const char* piece, int16_t n)
@@ -102,6 +173,32 @@ void read_piece(Complex& z, const char* piece, int16_t n)
         z.re = v;
 }
 
+// The line's first piece, from start to the first sign after it; returns
+// where the second begins, or n.
+int16_t read_first_piece(Complex& z, const char* line, int16_t start, int16_t n)
+{
+    PlainPiece p;
+    const char* end = line + n;
+    // A plain piece followed by a sign ends where the split is.
+    if (scan_plain(line + start, end, p) && (p.stop == end || is_sign(*p.stop))) {
+        set_plain(z, p);
+        return static_cast<int16_t>(p.stop - line);
+    }
+    int16_t j = find_split(line, start, n);
+    read_piece(z, line + start, static_cast<int16_t>(j - start));
+    return j;
+}
+
+// The second piece, from its sign at j to the end of the line.
+void read_second_piece(Complex& z, const char* line, int16_t j, int16_t n)
+{
+    PlainPiece p;
+    if (scan_plain(line + j, line + n, p) && p.stop == line + n)
+        set_plain(z, p);
+    else
+        read_piece(z, line + j, static_cast<int16_t>(n - j));
+}
+
 } // namespace
 
 Complex complex_parse(const char* text)
@@ -109,12 +206,11 @@ Complex complex_parse(const char* text)
     // The pieces are read where they stand in the line's first 100 characters.
     int16_t n = static_cast<int16_t>(strnlen(text, line_max));
     int16_t start = first_non_blank(text, n);
-    int16_t j = find_split(text, start, n);
 
     Complex z = {real_zero, real_zero};
-    read_piece(z, text + start, static_cast<int16_t>((j < n ? j : n) - start));
+    int16_t j = read_first_piece(z, text, start, n);
     if (j < n)
-        read_piece(z, text + j, static_cast<int16_t>(n - j));
+        read_second_piece(z, text, j, n);
     return z;
 }
 
