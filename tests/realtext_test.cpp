@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "platform/digits.hpp"
 #include "platform/fpenv.hpp"
 #include "platform/realtext.hpp"
 #include "support/real_literal.hpp"
@@ -139,6 +140,41 @@ TEST(RealFixed, CutToTheRoomAndCountsTheWholeText)
     char out[6];
     EXPECT_EQ(real_fixed(out, sizeof out, 0, 4, one_and_half), 6);
     EXPECT_STREQ(out, "1.500");
+}
+
+struct DigitsCase {
+    const char* name;
+    std::uint64_t v;
+    int at_least;
+    const char* want;
+};
+
+// Written after a leading character that must stay, with the new length.
+TEST(PutDigits, Table)
+{
+    const DigitsCase cases[] = {
+        {"zero", 0, 1, "0"},
+        {"zero to four places", 0, 4, "0000"},
+        {"leading zeros", 7, 4, "0007"},
+        {"one leading zero", 123, 4, "0123"},
+        {"more digits than asked", 12345, 4, "12345"},
+        {"exactly the digits asked", 1000, 4, "1000"},
+        {"just below a power of ten", 999999999, 1, "999999999"},
+        {"a power of ten", 1000000000, 1, "1000000000"},
+        {"ten decimals of a small fraction", 12, 10, "0000000012"},
+        {"nineteen digits", 9999999999999999999u, 1, "9999999999999999999"},
+        {"twenty digits", 10000000000000000000u, 1, "10000000000000000000"},
+        {"the largest", 18446744073709551615u, 1, "18446744073709551615"},
+        {"zero to twenty places", 0, 20, "00000000000000000000"},
+    };
+    for (const DigitsCase& c : cases) {
+        char text[32];
+        std::memset(text, '?', sizeof text);
+        text[0] = '=';
+        int len = put_digits(text, 1, c.v, c.at_least);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(len)), std::string("=") + c.want) << c.name;
+        EXPECT_EQ(text[len], '?') << c.name;
+    }
 }
 
 struct ReadCase {
