@@ -5,7 +5,16 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+// The two fields of an extended value, as real_bits takes them: the
+// significand with its explicit integer bit, and the sign (bit 15) with the
+// exponent biased by 16383.
+struct RealBits {
+    std::uint64_t significand;
+    std::uint16_t sign_exponent;
+};
 
 // The program's reals: the 80-bit extended format, 64-bit significand with
 // an explicit integer bit, 15-bit exponent, rounding to nearest. Where the
@@ -35,6 +44,11 @@ constexpr Real real_from_int(I k)
         std::int64_t n = k;
         return soft_from_int(n);
     }
+}
+
+inline RealBits real_bits_of(const Real& x)
+{
+    return {x.sig, x.se};
 }
 
 inline bool real_signbit(Real x)
@@ -98,6 +112,16 @@ template <std::integral I>
 constexpr Real real_from_int(I k)
 {
     return static_cast<Real>(k);
+}
+
+// The fields of x, read from its bytes without an x87 instruction.
+inline RealBits real_bits_of(const Real& x)
+{
+    RealBits b;
+    std::memcpy(&b.significand, &x, sizeof b.significand);
+    std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&x) + sizeof b.significand,
+                sizeof b.sign_exponent);
+    return b;
 }
 
 inline bool real_signbit(Real x)

@@ -142,68 +142,50 @@ bool short_decimal(const char* text, std::size_t length, Real& v)
     return true;
 }
 
-// The bits of an extended value: the significand with its explicit integer
-// bit, and the sign (bit 15) with the exponent biased by 16383.
-struct RealBits {
-    std::uint64_t significand;
-    std::uint16_t sign_exponent;
+// |x| below 2^63 with d decimals, rounded to nearest, ties to even: the
+// whole digits and the d decimals as integers.
+struct FixedDigits {
+    std::uint64_t whole;
+    std::uint64_t fraction;
 };
 
-RealBits bits_of(const Real& x)
-{
-    RealBits b;
-    std::memcpy(&b.significand, &x, sizeof b.significand);
-    std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&x) + sizeof b.significand,
-                sizeof b.sign_exponent);
-    return b;
-}
-
-// |x| * 10^d rounded to nearest, ties to even, for |x| below 2^63: the
-// significand times 10^d, shifted right by the exponent.
-Wide scaled_digits(RealBits x, int d)
+// x = significand * 2^-shift, shift at least 1 below 2^63: the whole part
+// is the significand's top bits, the decimals its fraction bits times 10^d,
+// rounded at the shift. A fraction that rounds to 10^d carries into the
+// whole part; no division is needed. The shifts are of 128 bits so that
+// values on either side of 1 take the same steps.
+FixedDigits fixed_digits(RealBits x, int d)
 {
     int biased = x.sign_exponent & 0x7FFF;
-    // x = significand * 2^-shift; below 2^63 the shift is at least 1.
     int shift = 0x3FFF + 63 - (biased == 0 ? 1 : biased);
-    Wide p = static_cast<Wide>(x.significand) * ten_to_int[d];
-    // p is below 2^98: from a shift of 128 on, the value is under 2^-30.
+    // The product is below 2^98: from a shift of 128 on, x is under 2^-64
+    // and its decimals under 2^-30.
     if (shift >= 128)
-        return 0;
-    Wide n = p >> shift;
-    Wide rest = p - (n << shift);
+        return {0, 0};
+    Wide s = x.significand;
+    auto whole = static_cast<std::uint64_t>(s >> shift);
+    auto bits = static_cast<std::uint64_t>(s - (static_cast<Wide>(whole) << shift));
+    Wide p = static_cast<Wide>(bits) * ten_to_int[d];
+    auto q = static_cast<std::uint64_t>(p >> shift);
+    Wide rest = p - (static_cast<Wide>(q) << shift);
     Wide half = static_cast<Wide>(1) << (shift - 1);
-    if (rest > half || (rest == half && (n & 1) != 0))
-        n++;
-    return n;
+    // Without decimals the last digit kept is the whole part's.
+    std::uint64_t last = d == 0 ? whole : q;
+    std::uint64_t fraction = q + ((rest > half) | ((rest == half) & (last & 1)));
+    if (fraction == ten_to_int[d])
+        return {whole + 1, 0};
+    return {whole, fraction};
 }
 
 // "%*.*Lf" for |x| below 2^63, at most 10 decimals and a width up to 32:
-// spaces to the width, a "-" for any negative sign, the whole digits and
-// the decimals after a point. Formed in place when the room holds it all.
+// spaces to the width, then the text real_fixed_short gives. Formed in
+// place when the room holds it all.
 int short_fixed(char* out, std::size_t room, int width, int decimals, RealBits x)
 {
-    Wide n = scaled_digits(x, decimals);
-    std::uint64_t whole;
-    std::uint64_t fraction;
-    // Most values need no more than 64 bits, and a 64-bit division is cheaper.
-    if (n >> 64 == 0) {
-        whole = static_cast<std::uint64_t>(n) / ten_to_int[decimals];
-        fraction = static_cast<std::uint64_t>(n) % ten_to_int[decimals];
-    } else {
-        whole = static_cast<std::uint64_t>(n / ten_to_int[decimals]);
-        fraction = static_cast<std::uint64_t>(n % ten_to_int[decimals]);
-    }
     char local[fixed_width_max + 1];
     bool in_place = room > fixed_width_max;
     char* text = in_place ? out : local;
-    int len = 0;
-    if (x.sign_exponent & 0x8000)
-        text[len++] = '-';
-    len = put_digits(text, len, whole, 1);
-    if (decimals > 0) {
-        text[len++] = '.';
-        len = put_digits(text, len, fraction, decimals);
-    }
+    int len = real_fixed_short(text, decimals, x);
     int pad = width > len ? width - len : 0;
     int total = pad + len;
     if (in_place) {
@@ -239,11 +221,26 @@ Real real_from_decimal(const char* text, std::size_t length)
     return v;
 }
 
+int real_fixed_short(char* out, int decimals, RealBits x)
+{
+    FixedDigits n = fixed_digits(x, decimals);
+    int len = 0;
+    if (x.sign_exponent & 0x8000)
+        out[len++] = '-';
+    len = put_digits(out, len, n.whole, 1);
+    if (decimals > 0) {
+        out[len++] = '.';
+        len = put_digits(out, len, n.fraction, decimals);
+    }
+    out[len] = 0;
+    return len;
+}
+
 int real_fixed(char* out, std::size_t room, int width, int decimals, const Real& x)
 {
     // Below 2^63 the biased exponent is below 16383 + 63; infinities and
     // NaNs have the largest.
-    RealBits bits = bits_of(x);
+    RealBits bits = real_bits_of(x);
     if ((bits.sign_exponent & 0x7FFF) < fixed_biased_below && decimals >= 0 &&
         decimals <= fixed_decimals_max && width <= fixed_width_max)
         return short_fixed(out, room, width, decimals, bits);

@@ -20,5 +20,9 @@ Real real_from_decimal(const char* text, std::size_t length);
 // width characters, into out (room bytes, the zero included), as printf's
 // "%*.*Lf" writes it. Returns the length the whole text has, as snprintf.
 int real_fixed(char* out, std::size_t room, int width, int decimals, const Real& x);
+// real_fixed without a width for |x| below 2^63, given by its bits, and 0 to
+// 10 decimals: "-" for any negative sign, the whole digits, the decimals
+// after a point, and the zero, at most 32 bytes. Returns the text's length.
+int real_fixed_short(char* out, int decimals, RealBits x);
 // The same in exponent notation, as printf's "%*.*LE" writes it.
 int real_exponent(char* out, std::size_t room, int width, int decimals, Real x);

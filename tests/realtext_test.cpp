@@ -313,6 +313,15 @@ std::pair<std::string, int> own_fixed(std::size_t room, int width, int decimals,
     return {out, n};
 }
 
+// The same from the bits, without a width.
+std::pair<std::string, int> own_short(int decimals, Real x)
+{
+    char out[32];
+    std::memset(out, '?', sizeof out);
+    int n = real_fixed_short(out, decimals, real_bits_of(x));
+    return {out, n};
+}
+
 // Random significands at every scale below 2^63 and a little above it,
 // ties at the last decimal shown, whole numbers, both signs, widths on
 // either side of 32 and decimals on either side of 10: below 2^63 the
@@ -344,6 +353,10 @@ TEST(RealFixed, BelowTwoToThe63TheLibrarysText)
         Real x = from_native(v);
         ASSERT_EQ(own_fixed(64, width, decimals, x), library_fixed(64, width, decimals, x))
             << static_cast<double>(to_native(x)) << " width " << width << " decimals " << decimals;
+        if (width == 0 && decimals <= 10 && fabsl(v) < 0x1p63L) {
+            ASSERT_EQ(own_short(decimals, x), library_fixed(64, 0, decimals, x))
+                << static_cast<double>(to_native(x)) << " decimals " << decimals;
+        }
     }
 }
 
