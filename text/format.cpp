@@ -55,16 +55,98 @@ void append_part(char* text, int& len, const Real& r, int16_t precision)
         len += written < static_cast<int>(room) ? written : static_cast<int>(room) - 1;
 }
 
-} // namespace
+// A part the bits alone can write: zero, or a normal value from the
+// doubles' smallest normal 2^-1022 up to below 2^63. There its double
+// rounding is a normal double and cannot overflow, and the x87 would accept
+// it; everything else, the stops included, takes the general path.
+constexpr int biased_one = 0x3FFF;
+constexpr int short_biased_from = biased_one - 1022;
+constexpr int short_biased_below = biased_one + 63;
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 
-int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision)
+bool is_short(RealBits b)
 {
-    // Formed in place: out has the room of one text.
-    char* text = out;
-    text[0] = 0;
-    int len = 0;
-    int16_t d = bounded_precision(precision);
+    int biased = b.sign_exponent & 0x7FFF;
+    if (biased == 0)
+        return b.significand == 0;
+    return (b.significand & integer_bit) != 0 && biased >= short_biased_from &&
+           biased < short_biased_below;
+}
 
+bool is_zero(RealBits b)
+{
+    return b.significand == 0;
+}
+
+bool is_negative(RealBits b)
+{
+    return (b.sign_exponent & 0x8000) != 0;
+}
+
+// The double rounding of |x| for a short x: 53 bits, ties to even.
+RealBits rounded_magnitude(RealBits x)
+{
+    int biased = x.sign_exponent & 0x7FFF;
+    std::uint64_t kept = x.significand >> 11;
+    std::uint64_t rest = x.significand & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0))
+        kept++;
+    // Rounding up from 53 ones carries into the exponent.
+    if (kept >> 53 != 0) {
+        kept >>= 1;
+        biased++;
+    }
+    return {kept << 11, static_cast<std::uint16_t>(biased)};
+}
+
+// The whole test on the bits of a short part: it equals the floor of its
+// double rounding exactly when it is an integer that a double holds, that
+// is when no bit is set below its unit nor below the double's 53 bits.
+bool is_whole_short(RealBits x)
+{
+    if (is_zero(x))
+        return true;
+    // The significand's bits below the unit: all 64 of them below 1.
+    int fraction_bits = short_biased_below - (x.sign_exponent & 0x7FFF);
+    if (fraction_bits > 63)
+        return false;
+    int cleared = fraction_bits > 11 ? fraction_bits : 11;
+    return (x.significand & ((std::uint64_t{1} << cleared) - 1)) == 0;
+}
+
+// Room enough: a short part takes at most 32 bytes, its zero included.
+void append_short_part(char* text, int& len, RealBits x, int16_t precision)
+{
+    len += real_fixed_short(text + len, is_whole_short(x) ? 0 : precision, x);
+}
+
+// complex_format for short parts, from their bits: no x87 instruction. m is
+// the double rounding of |im|.
+int16_t format_short(RealBits re, RealBits im, RealBits m, char* text, int16_t d)
+{
+    int len = 0;
+    if (is_zero(im)) {
+        append_short_part(text, len, re, d);
+        return static_cast<int16_t>(len);
+    }
+    if (!is_zero(re))
+        append_short_part(text, len, re, d);
+    if (is_negative(im))
+        text[len++] = '-';
+    else if (!is_zero(re))
+        text[len++] = '+';
+    if (m.significand != integer_bit || m.sign_exponent != biased_one)
+        append_short_part(text, len, m, d);
+    text[len++] = 'i';
+    text[len] = 0;
+    return static_cast<int16_t>(len);
+}
+
+// complex_format for any parts, through the x87 and the library: the
+// comparisons and the double rounding here are where the stops happen.
+int16_t format_general(Complex z, char* text, int16_t d)
+{
+    int len = 0;
     if (z.im == real_zero) {
         append_part(text, len, z.re, d);
     } else {
@@ -80,6 +162,24 @@ int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision
             append_part(text, len, m, d);
         append_text(text, len, "i");
     }
-
     return static_cast<int16_t>(len);
+}
+
+} // namespace
+
+int16_t complex_format(Complex z, char out[complex_text_size], int16_t precision)
+{
+    // Formed in place: out has the room of one text. Short parts, the
+    // common case, are written from their bits alone.
+    out[0] = 0;
+    int16_t d = bounded_precision(precision);
+    RealBits re = real_bits_of(z.re);
+    RealBits im = real_bits_of(z.im);
+    if (is_short(re) && is_short(im)) {
+        // Just below 2^63 the double rounding of |im| may reach it.
+        RealBits m = rounded_magnitude(im);
+        if (is_short(m))
+            return format_short(re, im, m, out, d);
+    }
+    return format_general(z, out, d);
 }
