@@ -224,9 +224,9 @@ Real real_from_decimal(const char* text, std::size_t length)
 int real_fixed_short(char* out, int decimals, RealBits x)
 {
     FixedDigits n = fixed_digits(x, decimals);
-    int len = 0;
-    if (x.sign_exponent & 0x8000)
-        out[len++] = '-';
+    // Without a branch on the sign: its place is filled, and kept when negative.
+    out[0] = '-';
+    int len = (x.sign_exponent & 0x8000) != 0;
     len = put_digits(out, len, n.whole, 1);
     if (decimals > 0) {
         out[len++] = '.';

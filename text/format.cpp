@@ -131,10 +131,10 @@ int16_t format_short(RealBits re, RealBits im, RealBits m, char* text, int16_t d
     }
     if (!is_zero(re))
         append_short_part(text, len, re, d);
-    if (is_negative(im))
-        text[len++] = '-';
-    else if (!is_zero(re))
-        text[len++] = '+';
+    // Without a branch on the signs: the place is filled, and kept when a
+    // sign is written, always before a negative imaginary part.
+    text[len] = is_negative(im) ? '-' : '+';
+    len += is_negative(im) || !is_zero(re);
     if (m.significand != integer_bit || m.sign_exponent != biased_one)
         append_short_part(text, len, m, d);
     text[len++] = 'i';
