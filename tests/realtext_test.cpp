@@ -180,7 +180,7 @@ TEST(PutDigits, Table)
 struct ReadCase {
     const char* name;
     std::string text;
-    Bits want;
+    RealBits want;
 };
 
 // "1 + 2^-64" and "1 + 3 * 2^-64" written out exactly are halfway between
@@ -221,9 +221,9 @@ TEST(RealFromDecimal, Table)
     };
     for (const ReadCase& c : cases) {
         ASSERT_LE(c.text.size(), 100u) << c.name;
-        Bits got = bits_of(real_from_decimal(c.text.c_str(), c.text.size()));
-        EXPECT_EQ(got.sig, c.want.sig) << c.name;
-        EXPECT_EQ(got.se, c.want.se) << c.name;
+        RealBits got = real_bits_of(real_from_decimal(c.text.c_str(), c.text.size()));
+        EXPECT_EQ(got.significand, c.want.significand) << c.name;
+        EXPECT_EQ(got.sign_exponent, c.want.sign_exponent) << c.name;
     }
 }
 

@@ -233,13 +233,13 @@ void align(const Exact& a, const Exact& b, Digits& ma, Digits& mb, int32_t& expo
 
 Exact exact_of(Real x)
 {
-    Bits b = bits_of(x);
-    bool negative = (b.se & 0x8000) != 0;
-    if (b.sig == 0)
+    RealBits b = real_bits_of(x);
+    bool negative = (b.sign_exponent & 0x8000) != 0;
+    if (b.significand == 0)
         return make(negative, {}, 0);
     // Subnormals have the smallest normal exponent's scale.
-    int32_t biased = std::max(b.se & 0x7FFF, 1);
-    Digits d = {static_cast<uint32_t>(b.sig), static_cast<uint32_t>(b.sig >> 32)};
+    int32_t biased = std::max(b.sign_exponent & 0x7FFF, 1);
+    Digits d = {static_cast<uint32_t>(b.significand), static_cast<uint32_t>(b.significand >> 32)};
     trim(d);
     return make(negative, d, biased - extended_bias - 63);
 }

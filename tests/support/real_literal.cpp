@@ -20,17 +20,17 @@ Real pow2(int k)
 // All ones in the significand step to the next exponent's integer bit.
 Real next_away(Real x)
 {
-    Bits b = bits_of(x);
-    if (b.sig == ~std::uint64_t{0})
-        return real_bits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(b.se + 1));
-    return real_bits(b.sig + 1, b.se);
+    RealBits b = real_bits_of(x);
+    if (b.significand == ~std::uint64_t{0})
+        return real_bits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(b.sign_exponent + 1));
+    return real_bits(b.significand + 1, b.sign_exponent);
 }
 
 // The integer bit alone steps to the previous exponent's all ones.
 Real next_toward_zero(Real x)
 {
-    Bits b = bits_of(x);
-    if (b.sig == std::uint64_t{1} << 63)
-        return real_bits(~std::uint64_t{0}, static_cast<std::uint16_t>(b.se - 1));
-    return real_bits(b.sig - 1, b.se);
+    RealBits b = real_bits_of(x);
+    if (b.significand == std::uint64_t{1} << 63)
+        return real_bits(~std::uint64_t{0}, static_cast<std::uint16_t>(b.sign_exponent - 1));
+    return real_bits(b.significand - 1, b.sign_exponent);
 }

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/real.hpp"
 
@@ -41,17 +40,3 @@ Real pow2(int k);
 Real next_away(Real x);
 Real next_toward_zero(Real x);
 
-// The two fields of x's extended format, as the x87 and the software type
-// lay them out alike.
-struct Bits {
-    std::uint64_t sig;
-    std::uint16_t se;
-};
-
-inline Bits bits_of(Real x)
-{
-    Bits b;
-    std::memcpy(&b.sig, &x, 8);
-    std::memcpy(&b.se, reinterpret_cast<const char*>(&x) + 8, 2);
-    return b;
-}
