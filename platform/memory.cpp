@@ -24,6 +24,9 @@ constexpr int kept_storage_bytes = 32 << 20;
 // page where it is asked to, at a fraction of the cost of 512 small ones.
 constexpr std::uintptr_t small_page = 4096;
 constexpr std::uintptr_t huge_page = 2 << 20;
+// Below a quarter of one, the small pages cost no more than a huge page's
+// clearing, and a short run would clear 2 MiB for a few coefficients.
+constexpr std::size_t huge_from = huge_page / 4;
 // What malloc puts before the memory it hands out from the heap's top.
 constexpr std::size_t chunk_header = 2 * sizeof(std::size_t);
 
@@ -75,7 +78,7 @@ void memory_prepare(std::size_t bytes)
     if (bytes == 0 || bytes > static_cast<std::size_t>(kept_storage_bytes))
         return;
     auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    bool huge = page == small_page && !address_space_limited();
+    bool huge = bytes >= huge_from && page == small_page && !address_space_limited();
     std::size_t size = bytes;
     if (huge) {
         align_heap_end();

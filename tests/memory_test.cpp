@@ -103,19 +103,20 @@ bool takes_huge_page_advice()
 }
 
 // In a fresh child, under the given address-space limit (none for 0):
-// prepares 4 MiB, then obtains the first array as the run does. Exits with
+// prepares the given bytes, then obtains the first array as the run does.
+// Exits with
 // 1 for a block on a huge page boundary, plus 2 when its mapping asks for
 // huge pages.
-int huge_page_outcome(rlim_t limit)
+int huge_page_outcome(std::size_t prepared, rlim_t limit)
 {
-    ChildResult r = run_in_child([limit] {
+    ChildResult r = run_in_child([prepared, limit] {
         if (limit != 0) {
             rlimit lim = {limit, limit};
             setrlimit(RLIMIT_AS, &lim);
         }
         memory_setup();
-        memory_prepare(4 * mib);
-        auto block = reinterpret_cast<std::uintptr_t>(malloc(mib));
+        memory_prepare(prepared);
+        auto block = reinterpret_cast<std::uintptr_t>(malloc(prepared - 4096));
         std::string flags = mapping_flags(block);
         exit((block % huge_page == 0 ? 1 : 0) + (flags.find(" hg") != std::string::npos ? 2 : 0));
     });
@@ -126,13 +127,16 @@ int huge_page_outcome(rlim_t limit)
 
 // Without a limit on the address space, the prepared storage, and so the
 // first array, begins on a huge page boundary in a mapping that asks for
-// huge pages; under a limit the heap is left as the allocator lays it out.
+// huge pages; under a limit, or for storage well short of a huge page, the
+// heap is left as the allocator lays it out.
 TEST(MemoryPrepare, StorageOnHugePagesOnlyWithoutAnAddressSpaceLimit)
 {
     if (sysconf(_SC_PAGESIZE) != 4096 || !takes_huge_page_advice())
         GTEST_SKIP() << "this system has no huge pages for the heap";
-    EXPECT_EQ(huge_page_outcome(0), 3);
-    EXPECT_EQ(huge_page_outcome(rlim_t{1} << 34) & 2, 0);
+    EXPECT_EQ(huge_page_outcome(4 * mib, 0), 3);
+    EXPECT_EQ(huge_page_outcome(mib / 2, 0), 3);
+    EXPECT_EQ(huge_page_outcome(4 * mib, rlim_t{1} << 34) & 2, 0);
+    EXPECT_EQ(huge_page_outcome(mib / 2 - 4096, 0) & 2, 0);
 }
 
 // The storage prepared is that which the next allocations get, already in
