@@ -12,15 +12,17 @@
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
+// The six exception bits, in the same order in both units: masks in the x87
+// control word and flags in its status word; flags at bits 0-5 of MXCSR and
+// masks at bits 7-12.
+constexpr uint16_t exceptions = 0x003F;
+constexpr int sse_mask_shift = 7;
+// Invalid operation, division by zero and overflow: what the program stops on.
+constexpr uint16_t trapped = 0x01 | 0x04 | 0x08;
+
 // x87 control word: all six exceptions masked except the three we trap,
 // precision control 64-bit (bits 8-9 = 11), rounding to nearest (bits 10-11 = 00).
-constexpr unsigned short x87_control = 0x037F & ~(0x01 | 0x04 | 0x08);
-
-// The six exception bits: masks in the x87 control word, flags in its status
-// word; the SSE masks sit at bits 7-12 of MXCSR.
-constexpr uint16_t x87_all_masked = 0x003F;
-constexpr uint16_t x87_flags = 0x003F;
-constexpr uint32_t sse_all_masked = 0x1F80;
+constexpr unsigned short x87_control = 0x037F & ~trapped;
 
 // The x87 environment as fnstenv stores it in 32-bit protected mode.
 struct X87Env {
@@ -40,11 +42,7 @@ void set_x87_flags(uint16_t flags)
     __asm__ volatile("fldenv %0" : : "m"(env));
 }
 
-// MXCSR: the six flags (bits 0-5), the traps' masks for invalid operation,
-// division by zero and overflow (bits 7, 9, 10) and the rounding control
-// (bits 13-14, 00 to nearest).
-constexpr uint32_t sse_flags = 0x003F;
-constexpr uint32_t sse_trapped_masks = 0x0080 | 0x0200 | 0x0400;
+// MXCSR's rounding control, bits 13-14: 00 is to nearest.
 constexpr uint32_t sse_rounding = 0x6000;
 
 // Both units round to nearest, start with no flag raised and trap what the
@@ -56,7 +54,7 @@ void start_environment()
     __asm__ volatile("fnclex");
     uint32_t mxcsr;
     __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr &= ~(sse_flags | sse_trapped_masks | sse_rounding);
+    mxcsr &= ~(exceptions | uint32_t{trapped} << sse_mask_shift | sse_rounding);
     __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
     unsigned short cw = x87_control;
     __asm__ volatile("fldcw %0" : : "m"(cw));
@@ -109,8 +107,8 @@ void fp_hold(FpHeld* saved)
     __asm__ volatile("fnstcw %0" : "=m"(saved->x87_control));
     __asm__ volatile("fnstsw %0" : "=m"(saved->x87_status));
     __asm__ volatile("stmxcsr %0" : "=m"(saved->mxcsr));
-    uint16_t control = saved->x87_control | x87_all_masked;
-    uint32_t mxcsr = saved->mxcsr | sse_all_masked;
+    uint16_t control = saved->x87_control | exceptions;
+    uint32_t mxcsr = saved->mxcsr | uint32_t{exceptions} << sse_mask_shift;
     __asm__ volatile("fldcw %0" : : "m"(control));
     __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
@@ -121,8 +119,8 @@ void fp_restore(const FpHeld* saved)
     __asm__ volatile("fnstsw %0" : "=m"(status));
     // The library rarely touches the x87 flags, so the environment is
     // rewritten only when it did.
-    if ((status & x87_flags) != (saved->x87_status & x87_flags))
-        set_x87_flags(saved->x87_status & x87_flags);
+    if ((status & exceptions) != (saved->x87_status & exceptions))
+        set_x87_flags(saved->x87_status & exceptions);
     __asm__ volatile("ldmxcsr %0" : : "m"(saved->mxcsr));
     __asm__ volatile("fldcw %0" : : "m"(saved->x87_control));
 }
