@@ -16,6 +16,13 @@ struct RealBits {
     std::uint16_t sign_exponent;
 };
 
+// Their parts: the bias (the biased exponent of 1) and the exponent's 15
+// bits, the sign bit, and the significand's explicit integer bit.
+constexpr int real_bias = 0x3FFF;
+constexpr std::uint16_t real_exponent_bits = 0x7FFF;
+constexpr std::uint16_t real_sign_bit = 0x8000;
+constexpr std::uint64_t real_integer_bit = std::uint64_t{1} << 63;
+
 // The program's reals: the 80-bit extended format, 64-bit significand with
 // an explicit integer bit, 15-bit exponent, rounding to nearest. Where the
 // hardware has it, it is long double itself; elsewhere, or when asked for,

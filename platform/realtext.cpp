@@ -71,7 +71,7 @@ constexpr Real exact_power_of_ten(int k)
     for (int i = 0; i < k; i++)
         five_to *= 5;
     int top = 63 - std::countl_zero(five_to);
-    return real_bits(five_to << (63 - top), static_cast<std::uint16_t>(0x3FFF + top + k));
+    return real_bits(five_to << (63 - top), static_cast<std::uint16_t>(real_bias + top + k));
 }
 
 constexpr PowersOfTen powers_of_ten()
@@ -87,7 +87,7 @@ constexpr PowersOfTen ten_to = powers_of_ten();
 // Below 2^63, with at most 10 decimals, |x| * 10^d fits 128 bits and is
 // rounded in integers; the texts are then at most 31 characters, and a
 // width up to fixed_width_max keeps them within the local buffer.
-constexpr int fixed_biased_below = 0x3FFF + 63;
+constexpr int fixed_biased_below = real_bias + 63;
 constexpr int fixed_decimals_max = 10;
 constexpr int fixed_width_max = 32;
 
@@ -156,8 +156,8 @@ struct FixedDigits {
 // values on either side of 1 take the same steps.
 FixedDigits fixed_digits(RealBits x, int d)
 {
-    int biased = x.sign_exponent & 0x7FFF;
-    int shift = 0x3FFF + 63 - (biased == 0 ? 1 : biased);
+    int biased = x.sign_exponent & real_exponent_bits;
+    int shift = real_bias + 63 - (biased == 0 ? 1 : biased);
     // The product is below 2^98: from a shift of 128 on, x is under 2^-64
     // and its decimals under 2^-30.
     if (shift >= 128)
@@ -226,7 +226,7 @@ int real_fixed_short(char* out, int decimals, RealBits x)
     FixedDigits n = fixed_digits(x, decimals);
     // Without a branch on the sign: its place is filled, and kept when negative.
     out[0] = '-';
-    int len = (x.sign_exponent & 0x8000) != 0;
+    int len = (x.sign_exponent & real_sign_bit) != 0;
     len = put_digits(out, len, n.whole, 1);
     if (decimals > 0) {
         out[len++] = '.';
@@ -241,7 +241,7 @@ int real_fixed(char* out, std::size_t room, int width, int decimals, const Real&
     // Below 2^63 the biased exponent is below 16383 + 63; infinities and
     // NaNs have the largest.
     RealBits bits = real_bits_of(x);
-    if ((bits.sign_exponent & 0x7FFF) < fixed_biased_below && decimals >= 0 &&
+    if ((bits.sign_exponent & real_exponent_bits) < fixed_biased_below && decimals >= 0 &&
         decimals <= fixed_decimals_max && width <= fixed_width_max)
         return short_fixed(out, room, width, decimals, bits);
     return held_print(library_fixed, out, room, width, decimals, x);

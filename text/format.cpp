@@ -59,17 +59,15 @@ void append_part(char* text, int& len, const Real& r, int16_t precision)
 // doubles' smallest normal 2^-1022 up to below 2^63. There its double
 // rounding is a normal double and cannot overflow, and the x87 would accept
 // it; everything else, the stops included, takes the general path.
-constexpr int biased_one = 0x3FFF;
-constexpr int short_biased_from = biased_one - 1022;
-constexpr int short_biased_below = biased_one + 63;
-constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+constexpr int short_biased_from = real_bias - 1022;
+constexpr int short_biased_below = real_bias + 63;
 
 bool is_short(RealBits b)
 {
-    int biased = b.sign_exponent & 0x7FFF;
+    int biased = b.sign_exponent & real_exponent_bits;
     if (biased == 0)
         return b.significand == 0;
-    return (b.significand & integer_bit) != 0 && biased >= short_biased_from &&
+    return (b.significand & real_integer_bit) != 0 && biased >= short_biased_from &&
            biased < short_biased_below;
 }
 
@@ -80,13 +78,13 @@ bool is_zero(RealBits b)
 
 bool is_negative(RealBits b)
 {
-    return (b.sign_exponent & 0x8000) != 0;
+    return (b.sign_exponent & real_sign_bit) != 0;
 }
 
 // The double rounding of |x| for a short x: 53 bits, ties to even.
 RealBits rounded_magnitude(RealBits x)
 {
-    int biased = x.sign_exponent & 0x7FFF;
+    int biased = x.sign_exponent & real_exponent_bits;
     std::uint64_t kept = x.significand >> 11;
     std::uint64_t rest = x.significand & 0x7FF;
     if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0))
@@ -107,7 +105,7 @@ bool is_whole_short(RealBits x)
     if (is_zero(x))
         return true;
     // The significand's bits below the unit: all 64 of them below 1.
-    int fraction_bits = short_biased_below - (x.sign_exponent & 0x7FFF);
+    int fraction_bits = short_biased_below - (x.sign_exponent & real_exponent_bits);
     if (fraction_bits > 63)
         return false;
     int cleared = fraction_bits > 11 ? fraction_bits : 11;
@@ -135,7 +133,7 @@ int16_t format_short(RealBits re, RealBits im, RealBits m, char* text, int16_t d
     // sign is written, always before a negative imaginary part.
     text[len] = is_negative(im) ? '-' : '+';
     len += is_negative(im) || !is_zero(re);
-    if (m.significand != integer_bit || m.sign_exponent != biased_one)
+    if (m.significand != real_integer_bit || m.sign_exponent != real_bias)
         append_short_part(text, len, m, d);
     text[len++] = 'i';
     text[len] = 0;
