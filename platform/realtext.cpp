@@ -98,14 +98,15 @@ constexpr std::uint64_t ten_to_int[fixed_decimals_max + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
 };
 
-template <class Write>
-int held_print(Write write, char* out, std::size_t room, int width, int decimals, Real x)
+// The library call's result, with the traps held around it.
+template <class Call>
+auto held(Call call)
 {
     FpHeld saved;
     fp_hold(&saved);
-    int written = write(out, room, width, decimals, x);
+    auto result = call();
     fp_restore(&saved);
-    return written;
+    return result;
 }
 
 // The value of an optional sign and digits with at most one point, when it
@@ -214,11 +215,7 @@ Real real_from_decimal(const char* text, std::size_t length)
     char cut[real_decimal_max + 1];
     std::memcpy(cut, text, length);
     cut[length] = 0;
-    FpHeld saved;
-    fp_hold(&saved);
-    v = library_decimal(cut);
-    fp_restore(&saved);
-    return v;
+    return held([&] { return library_decimal(cut); });
 }
 
 int real_fixed_short(char* out, int decimals, RealBits x)
@@ -244,10 +241,10 @@ int real_fixed(char* out, std::size_t room, int width, int decimals, const Real&
     if ((bits.sign_exponent & real_exponent_bits) < fixed_biased_below && decimals >= 0 &&
         decimals <= fixed_decimals_max && width <= fixed_width_max)
         return short_fixed(out, room, width, decimals, bits);
-    return held_print(library_fixed, out, room, width, decimals, x);
+    return held([&] { return library_fixed(out, room, width, decimals, x); });
 }
 
 int real_exponent(char* out, std::size_t room, int width, int decimals, Real x)
 {
-    return held_print(library_exponent, out, room, width, decimals, x);
+    return held([&] { return library_exponent(out, room, width, decimals, x); });
 }
