@@ -35,6 +35,15 @@ std::uintptr_t round_up(std::uintptr_t n, std::uintptr_t unit)
     return (n + unit - 1) / unit * unit;
 }
 
+// Gives the advice for the whole units of the given size inside the block.
+void advise_inside(std::uintptr_t start, std::size_t size, std::uintptr_t unit, int advice)
+{
+    std::uintptr_t first = round_up(start, unit);
+    std::uintptr_t end = (start + size) / unit * unit;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+
 // Under a limit on the address space, the up to 4 MiB that huge pages add
 // to the heap could make a later allocation fail that fits today.
 bool address_space_limited()
@@ -90,17 +99,10 @@ void memory_prepare(std::size_t bytes)
     auto start = reinterpret_cast<std::uintptr_t>(block);
     // Asked before any of its pages is touched; a block that did not land on
     // a boundary gets huge pages only where whole ones fit.
-    if (huge) {
-        std::uintptr_t first = round_up(start, huge_page);
-        std::uintptr_t end = (start + size) / huge_page * huge_page;
-        if (end > first)
-            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-    }
-    // Only whole pages inside the block; released, it stays in the heap.
-    std::uintptr_t first = round_up(start, page);
-    std::uintptr_t end = (start + size) / page * page;
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    if (huge)
+        advise_inside(start, size, huge_page, MADV_HUGEPAGE);
+    // Released, the block stays in the heap.
+    advise_inside(start, size, page, MADV_POPULATE_WRITE);
     free(block);
 #else
     (void)bytes;
