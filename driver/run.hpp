@@ -18,8 +18,8 @@ void dialogue_coefficients(Polynomial p);
 // Saves p to ULTIMA.DAT, clears the screen and lists p, as entered.
 void echo_polynomial(Polynomial p);
 
-// Removes the factor z^k of the k zero low-order coefficients; the count
-// stops at the leading coefficient.
+// Removes the factor z^k of the k zero low-order coefficients, then the
+// zero leading coefficients; never below degree 0.
 void trim_zero_roots(Polynomial& p);
 
 // Shows "Resolvendo...", trims p, builds its reversal q, finds a root and

@@ -120,7 +120,7 @@ Complex whole(int re, int im)
 
 constexpr Real tiny = real_bits(1, 0x0000); // the smallest subnormal, not zero
 
-TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
+TEST(TrimZeroRoots, RemovesZeroLowOrderAndLeadingCoefficients)
 {
     const Real negative_zero = -real_zero;
     const TrimRow rows[] = {
@@ -141,8 +141,20 @@ TEST(TrimZeroRoots, RemovesOnlyZeroLowOrderCoefficients)
         {"leading coefficient alone", {whole(0, 0), whole(0, 0), whole(7, 0)}, {whole(7, 0)}},
         {"all zero keeps the leading one", {whole(0, 0), whole(0, 0), whole(0, 0)}, {whole(0, 0)}},
         {"degree zero", {whole(0, 0)}, {whole(0, 0)}},
-        {"zero leading coefficient stays", {whole(0, 0), whole(1, 0), whole(0, 0)},
-         {whole(1, 0), whole(0, 0)}},
+        {"zero leading coefficient goes", {whole(-1, 0), whole(1, 0), whole(0, 0)},
+         {whole(-1, 0), whole(1, 0)}},
+        {"leading and trailing zeros both go", {whole(0, 0), whole(1, 0), whole(0, 0)},
+         {whole(1, 0)}},
+        {"several zero leading coefficients",
+         {whole(2, 1), whole(-1, 0), whole(0, 0), {negative_zero, real_zero}, whole(0, 0)},
+         {whole(2, 1), whole(-1, 0)}},
+        {"degree one with zero leading is its constant", {whole(3, 0), whole(0, 0)},
+         {whole(3, 0)}},
+        {"zero amid the coefficients stays",
+         {whole(1, 0), whole(0, 0), whole(1, 0), whole(0, 0)},
+         {whole(1, 0), whole(0, 0), whole(1, 0)}},
+        {"subnormal leading coefficient stays", {whole(1, 0), {tiny, real_zero}},
+         {whole(1, 0), {tiny, real_zero}}},
     };
     for (const TrimRow& r : rows) {
         std::vector<Complex> storage = r.before;

@@ -56,31 +56,36 @@ struct LimitCase {
     int status = 0;
 };
 
-// Degree 32767 with every coefficient zero but the two lowest: nothing is
-// trimmed, so the search and the report run over all 32768 coefficients.
-// p(z) = z - (1+i) vanishes at the start 1+i exactly (z*1 + (-1-i) = 0), so
-// the first test of the first pass succeeds in both Laguerre calls; q's
-// Horner steps give q(1/z) = 0 exactly too: (1/2 - i/2)(-1-i) + 1 = 0.
-// p(z) = z - 1 is accepted by the second test instead: |p(1+i)| = |i| = 1,
-// but q(1/z) = p(z)/z^32767 has a modulus near 2^-16383.5, whose square
-// underflows to 0. At this degree every start at 1+i ends one of these ways
-// or overflows: |q(1/z)| is below 1e-5 whenever |p(1+i)| is below 1.34e154.
-// The dense polynomial of 32768 ones has p(1+i) = ((1+i)^32768 - 1)/i =
-// -i(2^16384 - 1): its imaginary part passes the largest extended value, and
-// the first evaluation of the search stops with the overflow.
+// (z - (1+i))(z^(n-1) + ... + z + 1): 1, then -i for every middle
+// coefficient, then -1-i. Every Horner step at the start 1+i gives back a
+// coefficient of the second factor exactly, so p(1+i) = 0 and the first test
+// of the first pass succeeds in both Laguerre calls over all n+1
+// coefficients; q's steps at 1/z = (1-i)/2 stay Gaussian integers and end
+// at 0 too.
+Coefficients root_at_start_dense(int n)
+{
+    std::vector<std::pair<std::string, std::string>> rows(static_cast<size_t>(n + 1), {"-i", "-i"});
+    rows.front() = {"1", "1"};
+    rows.back() = {"-1-i", "-1-i"};
+    return coefficients(rows);
+}
+
+// At degree 32767 every coefficient takes part in the search; z - 1 under
+// 32766 zero leading coefficients is searched as z - 1. The dense polynomial
+// of 32768 ones has p(1+i) = ((1+i)^32768 - 1)/i = -i(2^16384 - 1): its
+// imaginary part passes the largest extended value, and the first
+// evaluation of the search stops with the overflow.
 std::vector<LimitCase> largest_degree_cases()
 {
     return {
         {.name = "root_at_the_start",
          .degree = largest,
-         .coef = zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}}),
+         .coef = root_at_start_dense(largest),
          .after_echo = status_line + "\r" + root_at_start("0.00E+00")},
-        {.name = "accepted_by_the_reversed_test",
+        {.name = "zero_leading_coefficients_removed",
          .degree = largest,
          .coef = zeros_on_top(largest - 1, {{"1", "1"}, {"-1", "-1"}}),
-         .after_echo = status_line + "\r" +
-                       report_text("1.000000000000000", "1.000000000000000", "1.00E+00",
-                                   "0.00E+00", "Laguerre")},
+         .after_echo = status_line + "\r" + root_at_one},
         {.name = "dense_overflows_at_the_start",
          .degree = largest,
          .coef = ones(largest + 1),
@@ -198,7 +203,7 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
     // Room for 8001 coefficients (250 KiB), but neither for their texts held
     // for the listing (some 800 KiB) nor for the search's copies: the listing
     // forms its texts as it writes them, and the search stops.
-    Coefficients c = zeros_on_top(7999, {{"1", "1"}, {"-1-i", "-1-i"}});
+    Coefficients c = root_at_start_dense(8000);
     expect_run("8000\n" + c.lines, std::nullopt, echo_text(8000, listing_of(c.texts)) + status_line,
                degree_prompt() + coefficient_prompts(8000) + no_memory, 1, file_of(c.texts), limited);
 #endif
@@ -240,7 +245,7 @@ TEST(NoStorageLeft, RunsThatFindARoot)
     if (program_emulated)
         GTEST_SKIP() << leak_check_emulated;
     std::string muller = std::string(RAIZ_FIXTURES) + "/needs-muller";
-    Coefficients top = zeros_on_top(largest - 1, {{"1", "1"}, {"-1-i", "-1-i"}});
+    Coefficients top = root_at_start_dense(largest);
     struct Row {
         const char* name;
         std::string input, out, err, file;
