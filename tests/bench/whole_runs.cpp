@@ -22,14 +22,14 @@ namespace {
 
 constexpr long peak_limit_kib = 16 * 1024;
 
-// z - (1+i) with every higher coefficient zero: the degree stays as typed, so
-// every loop runs over all coefficients, and the root is the start.
-std::string zeros_on_top(int degree)
+// (z - (1+i))(z^(n-1) + ... + 1): every coefficient nonzero, so the search
+// and the report run over all of them, and the root is the start exactly.
+std::string root_at_start(int degree)
 {
-    std::string text = std::to_string(degree) + "\n";
-    for (int i = degree; i >= 2; i--)
-        text += "0\n";
-    text += "1\n-1-i\n";
+    std::string text = std::to_string(degree) + "\n1\n";
+    for (int i = degree - 1; i >= 1; i--)
+        text += "-i\n";
+    text += "-1-i\n";
     return text;
 }
 
@@ -66,9 +66,9 @@ struct Case {
 std::vector<Case> cases()
 {
     return {
-        {"degree 32767, leading zeros, root found", zeros_on_top(32767), 0, 1.5, true, 40},
+        {"degree 32767, dense, root at the start", root_at_start(32767), 0, 1.5, true, 40},
         {"degree 32767, dense fractions, Overflow stop", dense_fractions(32767), 1, 1.5, true, 40},
-        {"degree 8000, leading zeros, root found", zeros_on_top(8000), 0, 1.6, false, 100},
+        {"degree 8000, dense, root at the start", root_at_start(8000), 0, 1.6, false, 100},
         {"degree 8000, dense fractions, Overflow stop", dense_fractions(8000), 1, 1.6, false, 100},
     };
 }

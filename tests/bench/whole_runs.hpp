@@ -1,8 +1,8 @@
 #pragma once
 
-// Times whole runs of the program at degrees 32767 and 8000, leading zeros
-// and dense fractions, against the I/O floor of the same bytes, and prints
-// the ratios with the peak resident memory. False when a run ends otherwise
+// Times whole runs of the program at degrees 32767 and 8000, dense with the
+// root at the start and dense fractions, against the I/O floor of the same
+// bytes, and prints the ratios with the peak resident memory. False when a run ends otherwise
 // than expected, a ratio passes its limit or a degree-32767 run's peak is not
 // under 16 MiB.
 bool report_whole_runs(const char* binary);
