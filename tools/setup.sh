@@ -47,7 +47,9 @@ foreign=""
 for pkg in $missing; do
     case $pkg in
     *:*) arch=${pkg#*:}
-         dpkg --print-foreign-architectures | grep -qx "$arch" || foreign="$foreign $arch" ;;
+         dpkg --print-foreign-architectures | grep -qx "$arch" && continue
+         # Several packages of one architecture name it once.
+         case " $foreign " in *" $arch "*) ;; *) foreign="$foreign $arch" ;; esac ;;
     esac
 done
 
@@ -58,15 +60,23 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     done
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
+    # apt's log runs to hundreds of lines: it is shown only when apt fails.
+    log=$(mktemp)
     # shellcheck disable=SC2086
-    apt-get install -y -q $missing
+    if ! { apt-get update -q && apt-get install -y -q --no-install-recommends $missing; } \
+        >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing the packages failed (apt's log above)" >&2
+        exit 1
+    fi
+    rm -f "$log"
 else
-    echo "Missing packages. Install them with:" >&2
+    echo "Missing packages. Install them as root (for example with sudo):" >&2
     for arch in $foreign; do
-        echo "  sudo dpkg --add-architecture $arch" >&2
+        echo "  dpkg --add-architecture $arch" >&2
     done
-    [ -z "$foreign" ] || echo "  sudo apt-get update" >&2
-    echo "  sudo apt-get install$missing" >&2
+    [ -z "$foreign" ] || echo "  apt-get update" >&2
+    echo "  apt-get install --no-install-recommends$missing" >&2
     exit 1
 fi
