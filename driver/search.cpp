@@ -47,14 +47,14 @@ Method find_root(Polynomial p, Complex& z)
     fatal_stop(stdout, "\a\n\nNâo foi possível encontrar uma raiz da equaçâo.\n");
 }
 
-// Back to column 1 of the status row; without a known row the cursor is
-// still on that row, and a carriage return takes it to column 1.
+// Back to column 1 of the status row. Without a known row, or with one that
+// a window shrunk since has left off the screen, the cursor is still on the
+// status line, and a carriage return takes it to column 1.
 void return_to_status(int16_t row)
 {
-    if (row > 0)
-        console_move(1, row);
-    else
-        fputs("\r", stdout);
+    if (row > 0 && console_move(1, row))
+        return;
+    fputs("\r", stdout);
 }
 
 void write_report(Complex z, Real p_test, Real q_test, Method method,

@@ -179,14 +179,15 @@ int16_t console_cursor_row()
     return row;
 }
 
-void console_move(int16_t col, int16_t row)
+bool console_move(int16_t col, int16_t row)
 {
     if (!has_screen() || col < 1 || row < 1)
-        return;
+        return false;
     winsize size;
     if (screen_size(size) && (row > size.ws_row || col > size.ws_col))
-        return;
+        return false;
     printf("\033[%d;%dH", row, col);
+    return true;
 }
 
 int16_t console_parse_position(const char* reply, size_t length)

@@ -23,9 +23,9 @@ void console_clear();
 // the screen.
 int16_t console_cursor_row();
 
-// Moves the cursor to a column and row, both 1-based. Writes nothing when
-// there is no screen or the position lies outside it.
-void console_move(int16_t col, int16_t row);
+// Moves the cursor to a column and row, both 1-based. Writes nothing, and
+// gives false, when there is no screen or the position lies outside it.
+bool console_move(int16_t col, int16_t row);
 
 // The row of a cursor position report, ESC [ row ; col R and nothing else,
 // or 0 for anything else.

@@ -782,6 +782,71 @@ TEST(TerminalPty, SignalInTheQueryWindow)
     }
 }
 
+// Whether the process sleeps in a call on standard output of the given byte
+// count: a write held while the terminal's output is stopped. The call's
+// number is not looked at: under an emulator it is the host's.
+bool held_writing(pid_t pid, size_t count)
+{
+    std::istringstream call(read_file("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string number, fd, buffer, length;
+    call >> number >> fd >> buffer >> length;
+    std::ostringstream want;
+    want << "0x" << std::hex << count;
+    return fd == "0x1" && length == want.str();
+}
+
+// Answers the query with row 9 while the terminal's output is stopped
+// (Ctrl-S, taken before the reply is readable), so that the program checks
+// its row against 24 rows and then waits in the move to it; the window
+// takes the new size there, and output goes on (Ctrl-Q).
+std::function<void(int, pid_t)> resize_after_the_status_move(unsigned short rows,
+                                                             unsigned short cols)
+{
+    return [rows, cols](int master, pid_t program) {
+        const std::string answer = "\023\033[9;1R";
+        if (write(master, answer.data(), answer.size()) < 0)
+            ADD_FAILURE() << "answer not written";
+        if (!wait_until([&] { return held_writing(program, strlen("\033[9;1H")); }))
+            ADD_FAILURE() << "the move to the status row was not seen held";
+        winsize size = {rows, cols, 0, 0};
+        ioctl(master, TIOCSWINSZ, &size);
+        if (write(master, "\021", 1) < 0)
+            ADD_FAILURE() << "output not started again";
+    };
+}
+
+// The window changes size while the search runs: the report goes back to
+// the status line by the move while the saved row is still on the screen,
+// and by a carriage return once it is not.
+TEST(TerminalPty, WindowResizedDuringTheSearch)
+{
+    if (!file_exists("/proc/self/syscall"))
+        GTEST_SKIP() << "this system does not show a process's current call";
+    const std::string status = shown + "\033[6n\033[9;1HResolvendo...";
+    const struct Row {
+        const char* name;
+        unsigned short rows, cols;
+        std::string output;
+    } rows[] = {
+        {"shrunk above the saved row", 5, 40, status + "\r" + report_of_root_at_one},
+        {"shrunk to one row above it", 8, 80, status + "\r" + report_of_root_at_one},
+        {"shrunk to the saved row", 9, 40, status + "\033[9;1H" + report_of_root_at_one},
+        {"shrunk below the saved row", 12, 40, status + "\033[9;1H" + report_of_root_at_one},
+        {"grown", 50, 132, status + "\033[9;1H" + report_of_root_at_one},
+    };
+    for (const Row& r : rows) {
+        PtySetup setup = {pty_input};
+        setup.at_query = resize_after_the_status_move(r.rows, r.cols);
+        PtyRun run = run_on_pty(setup);
+        bool bad = false;
+        EXPECT_EQ(mask_time(run.output, bad), r.output) << r.name;
+        EXPECT_FALSE(bad) << r.name;
+        EXPECT_EQ(run.status, 0) << r.name;
+        EXPECT_EQ(run.unread, "") << r.name;
+        expect_same_settings(run.after, run.before, r.name);
+    }
+}
+
 // Ctrl-D before any key of the degree ends the input.
 TEST(TerminalPty, EndOfInputAtTheDegreePrompt)
 {
