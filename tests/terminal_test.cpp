@@ -688,6 +688,8 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
                                                    report_of_root_at_one},
         // Keys waiting before the query would be taken for its reply.
         {"line typed ahead", "xterm", "\033[9;1R", not_asked, "echo TYPED\n", "echo TYPED\n"},
+        {"one key typed ahead", "xterm", "\033[9;1R", not_asked, "x", "x"},
+        {"Enter typed ahead", "xterm", "\033[9;1R", not_asked, "\n", "\n"},
         {"keys typed ahead, line not ended", "xterm", "\033[9;1R", not_asked, "echo TY", "echo TY"},
         {"long paste typed ahead", "xterm", "\033[9;1R", not_asked, long_paste, long_paste},
     };
