@@ -52,6 +52,8 @@ TEST(InputDegree, ReadsLikePercentD)
         {"negative zero", "-0\n", degree_read, 0, "\n"},
         {"one past the largest", "32768\n", degree_invalid, 0, "\n"},
         {"one past the smallest", "-32769\n", degree_invalid, 0, "\n"},
+        // A cap one lower would drop the last digit and read -32768.
+        {"the smallest with a digit more", "-327680\n", degree_invalid, 0, "\n"},
         {"forty thousand", "40000\n", degree_invalid, 0, "\n"},
         {"many digits read to their end", "123456789012345678901234567890\nx", degree_invalid, 0, "\nx"},
         {"letters", "abc\n", degree_invalid, 0, "abc\n"},
