@@ -142,6 +142,42 @@ TEST(RealFixed, CutToTheRoomAndCountsTheWholeText)
     EXPECT_STREQ(out, "1.500");
 }
 
+struct RoomCase {
+    const char* name;
+    int width;
+    int decimals;
+    Real x;
+    const char* text; // the whole text, width characters
+};
+
+// A room of exactly the text's width keeps all but the text's last
+// character and the zero in its last byte; past the room nothing changes.
+TEST(RealFixed, RoomOfTheTextsWidth)
+{
+    const RoomCase cases[] = {
+        {"one character", 1, 0, real_bits(0xE000000000000000, 0x4001), "7"},
+        {"no padding", 12, 10, one_and_half, "1.5000000000"},
+        {"one short of the widest formed from the bits", 31, 10, one_and_half,
+         "                   1.5000000000"},
+        {"the widest formed from the bits", 32, 10, -one_and_half,
+         "                   -1.5000000000"},
+        {"wider, by the library", 33, 10, one_and_half, "                     1.5000000000"},
+        {"the report's root, by the library", 23, 15, one_and_half, "      1.500000000000000"},
+        {"2^64, by the library", 23, 2, real_bits(0x8000000000000000, 0x3FFF + 64),
+         "18446744073709551616.00"},
+    };
+    for (const RoomCase& c : cases) {
+        auto room = static_cast<std::size_t>(c.width);
+        ASSERT_EQ(std::strlen(c.text), room) << c.name;
+        char out[48];
+        std::memset(out, '#', sizeof out);
+        EXPECT_EQ(real_fixed(out, room, c.width, c.decimals, c.x), c.width) << c.name;
+        EXPECT_EQ(std::string(out, room), std::string(c.text, room - 1) + '\0') << c.name;
+        EXPECT_EQ(std::string(out + room, sizeof out - room), std::string(sizeof out - room, '#'))
+            << c.name;
+    }
+}
+
 struct DigitsCase {
     const char* name;
     std::uint64_t v;
