@@ -153,23 +153,39 @@ TEST(HundredCharacterLines, ReadListedAndSaved)
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Runs the program with its address space limited to the given bytes.
-RunSetup address_space(rlim_t bytes)
+// A resource limit that a run is started under: its soft limit, and its hard
+// one too unless only the soft one is lowered.
+struct Limit {
+    int resource;
+    bool soft_only;
+};
+
+constexpr Limit address_space_limit = {RLIMIT_AS, false};
+
+// Runs the program under the limit, set to the given bytes. A limit that
+// cannot be set ends the child before the program starts.
+RunSetup run_under(Limit limit, rlim_t bytes)
 {
-    return {RAIZ_BINARY, [bytes] {
-                rlimit lim = {bytes, bytes};
-                setrlimit(RLIMIT_AS, &lim);
+    return {RAIZ_BINARY, [limit, bytes] {
+                rlimit lim;
+                if (getrlimit(limit.resource, &lim) != 0)
+                    _exit(125);
+                lim.rlim_cur = bytes;
+                if (!limit.soft_only)
+                    lim.rlim_max = bytes;
+                if (setrlimit(limit.resource, &lim) != 0)
+                    _exit(125);
             }};
 }
 
-// The smallest address space, to 64 KiB, in which the program starts and
-// reads its degree: with no input it stops as the input ended.
-rlim_t smallest_start()
+// The smallest limit, to 64 KiB, under which the program starts and reads
+// its degree: with no input it stops as the input ended.
+rlim_t smallest_start(Limit limit)
 {
     const rlim_t step = 64 * 1024;
     rlim_t fails = 0, works = 256 * 1024 * 1024;
-    auto starts = [](rlim_t bytes) {
-        RunResult r = run_program("", std::nullopt, address_space(bytes));
+    auto starts = [limit](rlim_t bytes) {
+        RunResult r = run_program("", std::nullopt, run_under(limit, bytes));
         return r.status == 1 && r.err == degree_prompt() + input_ended;
     };
     if (!starts(works))
@@ -191,11 +207,11 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
     if (program_emulated)
         GTEST_SKIP() << "under the emulator a limit of the address space binds the emulator's "
                         "own reservations, not the program's storage";
-    rlim_t start = smallest_start();
+    rlim_t start = smallest_start(address_space_limit);
     ASSERT_GT(start, 0u) << "the program does not start even with 256 MiB";
     // Half a mebibyte more than a start needs: room for a small polynomial,
     // none for the 1 MiB of 32768 coefficients.
-    RunSetup limited = address_space(start + 512 * 1024);
+    RunSetup limited = run_under(address_space_limit, start + 512 * 1024);
     expect_run("1\n1\n-1\n", std::nullopt, echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
                degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", limited);
     expect_run(std::to_string(largest) + "\n" + repeat("1\n", largest + 1), std::nullopt, "",
@@ -206,6 +222,42 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
     Coefficients c = root_at_start_dense(8000);
     expect_run("8000\n" + c.lines, std::nullopt, echo_text(8000, listing_of(c.texts)) + status_line,
                degree_prompt() + coefficient_prompts(8000) + no_memory, 1, file_of(c.texts), limited);
+#endif
+}
+
+// Any limit that binds the heap keeps the storage off huge pages, whose
+// rounding would take up to 4 MiB more than the 4 MiB of arrays that the
+// largest degree's search holds at once: a data-segment limit, and a soft
+// address-space limit under an unlimited hard one. The run needs some
+// 4.1 MiB more than a start, and 5.1 MiB or more on huge pages: 4.5 MiB is
+// room for it, 3 MiB is not, and the search stops.
+TEST(MemoryStop, LargestDegreeUnderALimitOfTheHeap)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps terabytes at the start, which either limit binds";
+#else
+    if (program_emulated)
+        GTEST_SKIP() << "under the emulator these limits bind the emulator's own storage too";
+    const struct Row {
+        const char* name;
+        Limit limit;
+    } rows[] = {
+        {"data segment", {RLIMIT_DATA, false}},
+        {"soft address space", {RLIMIT_AS, true}},
+    };
+    Coefficients c = root_at_start_dense(largest);
+    const std::string input = std::to_string(largest) + "\n" + c.lines;
+    const std::string echo = echo_text(largest, listing_of(c.texts)) + status_line;
+    const std::string prompts = degree_prompt() + coefficient_prompts(largest);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        rlim_t start = smallest_start(r.limit);
+        ASSERT_GT(start, 0u) << "the program does not start even with 256 MiB";
+        expect_run(input, std::nullopt, echo + "\r" + root_at_start("0.00E+00"), prompts, 0,
+                   file_of(c.texts), run_under(r.limit, start + 4608 * 1024));
+        expect_run(input, std::nullopt, echo, prompts + no_memory, 1, file_of(c.texts),
+                   run_under(r.limit, start + 3072 * 1024));
+    }
 #endif
 }
 
