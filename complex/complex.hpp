@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/real.hpp"
+#include "real/real.hpp"
 
 struct Complex {
     Real re, im;

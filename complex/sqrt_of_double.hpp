@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/real.hpp"
+#include "real/real.hpp"
 
 // Square root of a double, taken in extended precision: the extended value
 // nearest to the exact root of the double.

@@ -1,8 +1,8 @@
 #include "driver/input.hpp"
 #include "driver/run.hpp"
 #include "platform/fatal.hpp"
-#include "platform/digits.hpp"
 #include "platform/fdwrite.hpp"
+#include "real/digits.hpp"
 #include "text/parse.hpp"
 
 #include <cstdio>

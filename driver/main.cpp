@@ -1,8 +1,8 @@
 #include "driver/run.hpp"
 #include "platform/console.hpp"
-#include "platform/fpenv.hpp"
 #include "platform/memory.hpp"
 #include "platform/outfile.hpp"
+#include "real/fpenv.hpp"
 
 int main()
 {

@@ -2,8 +2,8 @@
 #include "driver/run.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
-#include "platform/realtext.hpp"
 #include "poly/eval.hpp"
+#include "real/realtext.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
 

@@ -1,5 +1,5 @@
-#include "platform/fpenv.hpp"
-#include "platform/fpstop.hpp"
+#include "real/fpenv.hpp"
+#include "real/fpstop.hpp"
 
 #include <csignal>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/fpstop.hpp"
+#include "real/fpstop.hpp"
 #include "platform/fdwrite.hpp"
 
 #include <cstring>

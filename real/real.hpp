@@ -29,7 +29,7 @@ constexpr std::uint64_t real_integer_bit = std::uint64_t{1} << 63;
 // the software type, whose operations check what the hardware traps.
 #if defined(RAIZ_SOFT_REAL)
 
-#include "platform/softreal.hpp"
+#include "real/softreal.hpp"
 
 using Real = SoftReal;
 

@@ -1,4 +1,4 @@
-#include "platform/realtext.hpp"
+#include "real/realtext.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/digits.hpp"
-#include "platform/fpenv.hpp"
+#include "real/digits.hpp"
+#include "real/fpenv.hpp"
 
 // The library conversions (the C library's for long double, MPFR's for the
 // software type) are correctly rounded to nearest; they may raise inexact,
@@ -17,7 +17,7 @@
 // instead, exactly, giving the library's bits and bytes without the hold.
 
 #if defined(RAIZ_SOFT_REAL)
-#include "platform/softtext.hpp"
+#include "real/softtext.hpp"
 #endif
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/real.hpp"
+#include "real/real.hpp"
 
 // Room for the text of any finite value in fixed notation with up to 15
 // decimals: a sign, 4933 digits, the point and the decimals.

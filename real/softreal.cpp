@@ -1,5 +1,5 @@
-#include "platform/softreal.hpp"
-#include "platform/fpstop.hpp"
+#include "real/softreal.hpp"
+#include "real/fpstop.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/softtext.hpp"
+#include "real/softtext.hpp"
 
 #include <cstdio>
 #include <mpfr.h>

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/softreal.hpp"
+#include "real/softreal.hpp"
 
 // The decimal conversions of the software extended type, by GNU MPFR at the
 // format's precision and exponent range, with its subnormals; the same texts

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/fpenv.hpp"
-#include "platform/real.hpp"
+#include "real/fpenv.hpp"
+#include "real/real.hpp"
 #include "support/child.hpp"
 #include "support/opaque.hpp"
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "platform/digits.hpp"
-#include "platform/fpenv.hpp"
-#include "platform/realtext.hpp"
+#include "real/digits.hpp"
+#include "real/fpenv.hpp"
+#include "real/realtext.hpp"
 #include "support/real_literal.hpp"
 #include "support/same.hpp"
 #include "support/x87_compare.hpp"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "complex/complex.hpp"
-#include "platform/realtext.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "poly/poly.hpp"
+#include "real/realtext.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
 #include "support/exact.hpp"

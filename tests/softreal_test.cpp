@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/softreal.hpp"
+#include "real/softreal.hpp"
 #include "support/child.hpp"
 #include "support/opaque.hpp"
 #include "support/test_name.hpp"

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "platform/fpenv.hpp"
-#include "platform/softtext.hpp"
+#include "real/fpenv.hpp"
+#include "real/softtext.hpp"
 #include "support/x87_compare.hpp"
 
 namespace {

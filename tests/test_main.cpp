@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/fpenv.hpp"
+#include "real/fpenv.hpp"
 
 int main(int argc, char** argv)
 {

@@ -10,7 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/fpenv.hpp"
+#include "real/fpenv.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "text/parse.hpp"

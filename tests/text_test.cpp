@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/fpenv.hpp"
+#include "real/fpenv.hpp"
 #include "text/file.hpp"
 #include "text/format.hpp"
 #include "text/listing.hpp"

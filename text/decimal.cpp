@@ -1,4 +1,4 @@
-#include "platform/realtext.hpp"
+#include "real/realtext.hpp"
 #include "text/parse.hpp"
 
 #include <cstring>

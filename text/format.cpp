@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/realtext.hpp"
+#include "real/realtext.hpp"
 
 namespace {
 

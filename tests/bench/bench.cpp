@@ -33,10 +33,10 @@
 #include <vector>
 
 #include "whole_runs.hpp"
-#include "platform/fpenv.hpp"
 #include "platform/memory.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
+#include "real/fpenv.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
 #include "support/same.hpp"

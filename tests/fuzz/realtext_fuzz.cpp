@@ -11,7 +11,7 @@
 #include <string>
 
 #include "check.hpp"
-#include "platform/softtext.hpp"
+#include "real/softtext.hpp"
 #include "support/x87_compare.hpp"
 
 namespace {

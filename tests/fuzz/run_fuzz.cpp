@@ -27,7 +27,7 @@
 #include "counters.hpp"
 #include "driver/run.hpp"
 #include "platform/console.hpp"
-#include "platform/fpenv.hpp"
+#include "real/fpenv.hpp"
 #include "support/files.hpp"
 #include "support/listing.hpp"
 #include "text/format.hpp"

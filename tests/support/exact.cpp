@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/realtext.hpp"
+#include "real/realtext.hpp"
 
 std::string show(Real x)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/real.hpp"
+#include "real/real.hpp"
 
 // An independent model of the arithmetic: values are exact dyadic rationals
 // held as a sign, a whole number of any size and a power of two, and each

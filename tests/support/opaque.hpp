@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/softreal.hpp"
+#include "real/softreal.hpp"
 
 // A value the compiler cannot fold, so that an operation on it (and its trap)
 // happens at run time. The type is the argument's: write 0.0L, not 0.

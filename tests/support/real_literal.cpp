@@ -1,7 +1,7 @@
 #include "support/real_literal.hpp"
 
 #if !(defined(__x86_64__) || defined(__i386__))
-#include "platform/softtext.hpp"
+#include "real/softtext.hpp"
 
 Real operator""_r(const char* text)
 {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/real.hpp"
+#include "real/real.hpp"
 
 // Values written in the build's Real: 2.5_r, 1e-11_r and 33.508611_r are the
 // values nearest to their decimal text (ties to even), the same bits on every

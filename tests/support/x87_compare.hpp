@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/softreal.hpp"
+#include "real/softreal.hpp"
 
 // The bits as "se:sig" in hexadecimal.
 std::string show_bits(SoftReal x);
