@@ -1,7 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <fenv.h>
+// FpHeld is the machine's: RAIZ_X86 where the build sets the x87 and SSE
+// units directly, <fenv.h> elsewhere.
+#if defined(RAIZ_X86)
+#include "real/fpheld_x86.hpp"
+#else
+#include "real/fpheld_fenv.hpp"
+#endif
 
 // The program's floating-point environment: 64-bit significands, rounding to
 // nearest, and traps on invalid operation, division by zero and overflow.
@@ -10,21 +15,6 @@
 // software type's operations make the same checks themselves; where the
 // hardware does not trap, they are the only ones.
 void fp_setup();
-
-#if defined(__x86_64__) || defined(__i386__)
-// What fp_hold keeps to give back: the x87 control and status words and the
-// SSE control and status register.
-struct FpHeld {
-    uint16_t x87_control;
-    uint16_t x87_status;
-    uint32_t mxcsr;
-};
-#else
-// Elsewhere, the whole environment of <fenv.h>.
-struct FpHeld {
-    fenv_t env;
-};
-#endif
 
 // Library code outside the program's own arithmetic (decimal conversion,
 // formatting) may raise exceptions on purpose; run it between these two.

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "real/digits.hpp"
 #include "real/fpenv.hpp"
+#include "real/libtext.hpp"
 
 // The library conversions (the C library's for long double, MPFR's for the
 // software type) are correctly rounded to nearest; they may raise inexact,
@@ -16,43 +15,7 @@
 // run with the traps held. The common short cases are worked out here
 // instead, exactly, giving the library's bits and bytes without the hold.
 
-#if defined(RAIZ_SOFT_REAL)
-#include "real/softtext.hpp"
-#endif
-
 namespace {
-
-#if defined(RAIZ_SOFT_REAL)
-Real library_decimal(const char* text)
-{
-    return soft_from_decimal(text);
-}
-
-int library_fixed(char* out, std::size_t room, int width, int decimals, Real x)
-{
-    return soft_fixed(out, room, width, decimals, x);
-}
-
-int library_exponent(char* out, std::size_t room, int width, int decimals, Real x)
-{
-    return soft_exponent(out, room, width, decimals, x);
-}
-#else
-Real library_decimal(const char* text)
-{
-    return strtold(text, nullptr);
-}
-
-int library_fixed(char* out, std::size_t room, int width, int decimals, Real x)
-{
-    return snprintf(out, room, "%*.*Lf", width, decimals, x);
-}
-
-int library_exponent(char* out, std::size_t room, int width, int decimals, Real x)
-{
-    return snprintf(out, room, "%*.*LE", width, decimals, x);
-}
-#endif
 
 // A decimal of at most 19 significant digits is an integer m below 2^64,
 // and 10^k for k up to 27 (5^27 < 2^64) is exact in the extended format:

@@ -265,7 +265,7 @@ TEST(RealFromDecimal, Table)
 
 // The C library on the x87 format is the reference; the software type is
 // held to it through the bits.
-#if !defined(RAIZ_SOFT_REAL) || defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 #if defined(RAIZ_SOFT_REAL)
 long double to_native(Real x)
 {

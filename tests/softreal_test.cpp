@@ -189,7 +189,7 @@ struct Draw {
 // Pairs drawn for each run of the random comparisons.
 constexpr int random_pairs = 40000;
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 
 // Each row is a test of its own, named by its description.
 void PrintTo(const HardCase& c, std::ostream* os)
@@ -290,7 +290,7 @@ const SoftReal inf = pattern(0x7FFF, one);
 const SoftReal quiet_nan = pattern(0xFFFF, 0xC000000000000000);
 const SoftReal signalling_nan = pattern(0x7FFF, 0x8000000000000001);
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 long double opaque_native(SoftReal x)
 {
     return opaque(native_of(x));

@@ -494,7 +494,7 @@ TEST(ComplexFormat, RoundTripThroughTheReader)
 
 // The C library on the x87 format is the reference for the writer's texts;
 // the software type is held to it through the bits.
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 #if defined(RAIZ_SOFT_REAL)
 long double native(Real x)
 {

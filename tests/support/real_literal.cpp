@@ -1,6 +1,6 @@
 #include "support/real_literal.hpp"
 
-#if !(defined(__x86_64__) || defined(__i386__))
+#if !defined(RAIZ_X86)
 #include "real/softtext.hpp"
 
 Real operator""_r(const char* text)

@@ -8,7 +8,7 @@
 // Values written in the build's Real: 2.5_r, 1e-11_r and 33.508611_r are the
 // values nearest to their decimal text (ties to even), the same bits on every
 // machine.
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 // Here they are the compiler's own x87 long double literals, read apart
 // from the program's reader, which the reader's tests hold it to.
 constexpr Real operator""_r(long double v)

@@ -82,7 +82,7 @@ std::uint64_t soft_digest(std::uint64_t h, SoftReal a, SoftReal b)
     return h;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 
 #include <cmath>
 #include <cstring>

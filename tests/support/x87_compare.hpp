@@ -16,7 +16,7 @@ std::uint64_t soft_digest(std::uint64_t h, SoftReal a, SoftReal b);
 // SoftReal against the x87 itself: the same operation on the same operands
 // in software and on the hardware, with every exception masked and the flags
 // read at once, must give the same bits and the same flags.
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(RAIZ_X86)
 
 SoftReal soft_of(long double v);
 long double native_of(SoftReal x);

@@ -1,17 +1,8 @@
 #include "real/fpenv.hpp"
 #include "real/fpstop.hpp"
 
-#include <csignal>
-#include <cstring>
-#include <fenv.h>
-
-#if defined(__FAST_MATH__)
-#error "raiz must not be built with -ffast-math"
-#endif
-
 namespace {
 
-#if defined(__x86_64__) || defined(__i386__)
 // The six exception bits, in the same order in both units: masks in the x87
 // control word and flags in its status word; flags at bits 0-5 of MXCSR and
 // masks at bits 7-12.
@@ -59,49 +50,15 @@ void start_environment()
     unsigned short cw = x87_control;
     __asm__ volatile("fldcw %0" : : "m"(cw));
 }
-#else
-// Elsewhere the floating-point unit does not trap; the software type checks
-// its own operations.
-void start_environment()
-{
-    fesetround(FE_TONEAREST);
-    feclearexcept(FE_ALL_EXCEPT);
-}
-#endif
-
-// Async-signal-safe, as fp_stop is.
-void on_fpe(int, siginfo_t* info, void*)
-{
-    const char* kind = "Domain";
-    switch (info->si_code) {
-    case FPE_FLTDIV:
-    case FPE_INTDIV:
-        kind = "Divide by 0";
-        break;
-    case FPE_FLTOVF:
-        kind = "Overflow";
-        break;
-    default:
-        break;
-    }
-    fp_stop(kind);
-}
 
 } // namespace
 
 void fp_setup()
 {
-    struct sigaction sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sa_sigaction = on_fpe;
-    sa.sa_flags = SA_SIGINFO;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGFPE, &sa, nullptr);
-
+    fp_stop_on_traps();
     start_environment();
 }
 
-#if defined(__x86_64__) || defined(__i386__)
 void fp_hold(FpHeld* saved)
 {
     __asm__ volatile("fnstcw %0" : "=m"(saved->x87_control));
@@ -124,16 +81,3 @@ void fp_restore(const FpHeld* saved)
     __asm__ volatile("ldmxcsr %0" : : "m"(saved->mxcsr));
     __asm__ volatile("fldcw %0" : : "m"(saved->x87_control));
 }
-#else
-void fp_hold(FpHeld* saved)
-{
-    feholdexcept(&saved->env);
-}
-
-void fp_restore(const FpHeld* saved)
-{
-    // Flags raised on purpose inside the held region must not fire later.
-    feclearexcept(FE_ALL_EXCEPT);
-    fesetenv(&saved->env);
-}
-#endif

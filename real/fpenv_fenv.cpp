@@ -1,0 +1,34 @@
+#include "real/fpenv.hpp"
+#include "real/fpstop.hpp"
+
+#include <fenv.h>
+
+namespace {
+
+// Here the floating-point unit does not trap; the software type checks its
+// own operations.
+void start_environment()
+{
+    fesetround(FE_TONEAREST);
+    feclearexcept(FE_ALL_EXCEPT);
+}
+
+} // namespace
+
+void fp_setup()
+{
+    fp_stop_on_traps();
+    start_environment();
+}
+
+void fp_hold(FpHeld* saved)
+{
+    feholdexcept(&saved->env);
+}
+
+void fp_restore(const FpHeld* saved)
+{
+    // Flags raised on purpose inside the held region must not fire later.
+    feclearexcept(FE_ALL_EXCEPT);
+    fesetenv(&saved->env);
+}

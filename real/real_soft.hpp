@@ -1,0 +1,77 @@
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+#include "real/realbits.hpp"
+#include "real/softreal.hpp"
+
+// Real as the software type, whose operations check what the hardware traps.
+using Real = SoftReal;
+
+constexpr Real real_bits(std::uint64_t sig, std::uint16_t se)
+{
+    return {sig, se};
+}
+
+template <std::integral I>
+constexpr Real real_from_int(I k)
+{
+    if constexpr (std::is_unsigned_v<I>) {
+        std::uint64_t m = k;
+        if (m == 0)
+            return {0, 0};
+        int lead = std::countl_zero(m);
+        return {m << lead, static_cast<std::uint16_t>(16383 + 63 - lead)};
+    } else {
+        std::int64_t n = k;
+        return soft_from_int(n);
+    }
+}
+
+inline RealBits real_bits_of(const Real& x)
+{
+    return {x.sig, x.se};
+}
+
+inline bool real_signbit(Real x)
+{
+    return soft_negative(x);
+}
+
+// op(x), stopping where the hardware would trap.
+inline Real soft_checked(SoftReal (*op)(SoftReal, unsigned&), Real x)
+{
+    unsigned flags = 0;
+    Real r = op(x, flags);
+    soft_check(flags);
+    return r;
+}
+
+inline Real real_sqrt(Real x)
+{
+    return soft_checked(soft_sqrt, x);
+}
+
+inline Real real_fabs(Real x)
+{
+    return soft_fabs(x);
+}
+
+inline Real real_floor(Real x)
+{
+    return soft_checked(soft_floor, x);
+}
+
+inline Real round_to_double(Real x)
+{
+    return soft_checked(soft_round_to_double, x);
+}
+
+// Every operation has been checked where it was made.
+inline Real real_settled(Real x)
+{
+    return x;
+}
