@@ -194,6 +194,7 @@ RunResult run_program(const std::string& input, const std::optional<std::string>
         write_file(dir + "/ULTIMA.DAT", *earlier);
     std::vector<std::string> entries = dir_entries(dir);
 
+    std::vector<const char*> argv = program_argv(setup.binary, setup.arguments);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         abort();
@@ -207,7 +208,7 @@ RunResult run_program(const std::string& input, const std::optional<std::string>
             _exit(126);
         if (setup.before_exec)
             setup.before_exec();
-        exec_program(setup.binary);
+        exec_argv(argv);
         _exit(127);
     }
     close(in[0]);

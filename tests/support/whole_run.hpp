@@ -62,13 +62,14 @@ inline constexpr int run_deadline_s = 60;
 
 // What a run may change: the build of the program that it starts, what the
 // child sets (a limit, the environment, a stream) just before it starts it,
-// a directory of the caller's to run in (kept after the run), and how long
-// the run may take.
+// a directory of the caller's to run in (kept after the run), how long the
+// run may take, and the program's arguments.
 struct RunSetup {
     const char* binary = RAIZ_BINARY;
     std::function<void()> before_exec;
     std::optional<std::string> dir = std::nullopt;
     int deadline_s = run_deadline_s;
+    std::vector<std::string> arguments = {};
 };
 
 // Starts the program in a fresh directory (holding an earlier ULTIMA.DAT
