@@ -1,11 +1,17 @@
 #include "driver/run.hpp"
+#include "driver/usage.hpp"
 #include "platform/console.hpp"
 #include "platform/memory.hpp"
 #include "platform/outfile.hpp"
 #include "real/fpenv.hpp"
 
-int main()
+int main(int argc, char* argv[])
 {
+    // Only the first argument can ask for the usage or the version; the
+    // dialogue starts as before whatever else is given.
+    if (argc > 1)
+        if (const char* text = usage_text(argv[1]))
+            return usage_answer(text);
     fp_setup();
     memory_setup();
     console_setup();

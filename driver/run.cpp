@@ -35,7 +35,12 @@ int raiz_run()
     poly_free(p);
     // A report that never reached its reader is no success; a stop on the
     // way keeps its own message and status.
+    stop_if_output_lost();
+    return 0;
+}
+
+void stop_if_output_lost()
+{
     if (!console_flush())
         fatal_stop(stderr, "\n\n\aERRO: Nâo foi possível escrever a saída.\n");
-    return 0;
 }

@@ -9,6 +9,10 @@
 // Every stop on the way ends the program where it occurs.
 int raiz_run();
 
+// Writes out what standard output holds, and stops with the output message
+// when that or any earlier write to it failed.
+void stop_if_output_lost();
+
 // The dialogue on the standard error stream: the degree, then one line per
 // coefficient from the highest power down. Stops with a message of its own
 // for a degree that cannot be read and for input that ends too early.

@@ -1,0 +1,51 @@
+#include "driver/usage.hpp"
+#include "driver/run.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char usage[] =
+    "Uso: raiz [--help | -h | --version]\n"
+    "\n"
+    "Acha uma raiz de um polinômio de coeficientes complexos. Pergunta o grau\n"
+    "e cada coeficiente, do termo de maior grau ao termo constante, um por\n"
+    "linha; grava os coeficientes em ULTIMA.DAT, lista o polinômio e procura\n"
+    "a raiz pelo método de Laguerre (pelo de Muller quando ele falha), em\n"
+    "precisão estendida de 80 bits.\n"
+    "\n"
+    "Um coeficiente tem parte real e parte imaginária (marcada por i), em\n"
+    "qualquer ordem, cada uma um número com ponto decimal ou uma fração:\n"
+    "  3   -2.5   3-2i   2i-3   i   -i   1/3+2/3i   -1/2\n"
+    "Espaços são ignorados e uma linha vazia vale 0. Não há expoente (1e-3 é\n"
+    "lido -3) e a vírgula não é ponto decimal (1,5 é lido 1): confira a\n"
+    "listagem antes de confiar na raiz.\n"
+    "\n"
+    "Estado de saída: 0 quando uma raiz é mostrada; 1 quando a execução para\n"
+    "com uma mensagem (grau inválido, fim da entrada, memória insuficiente,\n"
+    "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
+    "não escrita).\n"
+    "\n"
+    "Manual: man raiz\n";
+
+// The version is the project's, set once in CMake.
+constexpr char version[] = "raiz " RAIZ_VERSION "\n";
+
+} // namespace
+
+const char* usage_text(const char* argument)
+{
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
+        return usage;
+    if (std::strcmp(argument, "--version") == 0)
+        return version;
+    return nullptr;
+}
+
+int usage_answer(const char* text)
+{
+    std::fputs(text, stdout);
+    stop_if_output_lost();
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The program's answers to --help, -h and --version, and the run that any
+// other argument leaves as it is.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "support/whole_run.hpp"
+
+namespace {
+
+const std::string typed = "2\n1\n-3\n2\n";
+const std::string earlier = "1 2 3 ";
+
+RunResult run_with(const std::vector<std::string>& arguments, const std::string& input = typed,
+                   std::function<void()> before_exec = nullptr)
+{
+    RunSetup setup;
+    setup.arguments = arguments;
+    setup.before_exec = std::move(before_exec);
+    return run_program(input, earlier, setup);
+}
+
+// Columns of a line of UTF-8 text: every byte but the continuation bytes.
+size_t columns(const std::string& line)
+{
+    size_t n = 0;
+    for (unsigned char c : line)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(Usage, HelpIsWrittenAloneAndTheRunNeverStarts)
+{
+    for (const char* ask : {"--help", "-h"}) {
+        RunResult run = run_with({ask});
+        EXPECT_EQ(run.out.rfind("Uso: raiz [--help | -h | --version]\n\n", 0), 0u) << ask << run.out;
+        EXPECT_EQ(run.err, "") << ask;
+        EXPECT_EQ(run.status, 0) << ask;
+        EXPECT_EQ(run.file, earlier) << ask << ": the earlier ULTIMA.DAT must stay";
+    }
+    EXPECT_EQ(run_with({"-h"}).out, run_with({"--help"}).out);
+}
+
+TEST(Usage, HelpSaysHowToTypeACoefficientAndWhatTheStatusesMean)
+{
+    std::string help = run_with({"--help"}).out;
+    for (const char* told : {"ULTIMA.DAT", "1/3+2/3i", "3-2i", "-1/2", "1,5 é lido 1", "1e-3 é\nlido -3",
+                             "Estado de saída: 0", "; 1 quando", "man raiz"})
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(columns(line), 76u) << line;
+    EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(Usage, VersionIsTheProjectsOwn)
+{
+    RunResult run = run_with({"--version"});
+    EXPECT_EQ(run.out, "raiz " RAIZ_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file, earlier);
+}
+
+TEST(Usage, LostHelpIsTheOutputStop)
+{
+    RunResult run = run_with({"--help"}, typed, [] { dup2(open("/dev/full", O_WRONLY), 1); });
+    EXPECT_EQ(run.err, "\n\n\aERRO: Nâo foi possível escrever a saída.\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.file, earlier);
+}
+
+// Only the first argument is looked at, and only these three words are
+// answered: anything else gives the dialogue and the run as without it.
+TEST(Usage, OtherArgumentsAreIgnored)
+{
+    RunResult plain = run_with({});
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(plain.file, "1 -3 2 ");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--ajuda"}, {"-H"}, {"--help=1"}, {"--versão"}, {"-"}, {""},
+                                               {"-hv"}, {"arquivo", "--help"}, {"x", "--version"}}) {
+        RunResult run = run_with(arguments);
+        bool bad = false, plain_bad = false;
+        EXPECT_EQ(mask_time(run.out, bad), mask_time(plain.out, plain_bad)) << arguments[0];
+        EXPECT_EQ(run.err, plain.err) << arguments[0];
+        EXPECT_EQ(run.status, 0) << arguments[0];
+        EXPECT_EQ(run.file, plain.file) << arguments[0];
+    }
+}
+
+} // namespace
