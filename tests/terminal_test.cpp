@@ -24,42 +24,17 @@
 #include <vector>
 
 #include "support/program.hpp"
+#include "support/shell.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string shell_quoted(const std::string& text)
-{
-    std::string q = "'";
-    for (char c : text) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
-
 // The shell words that start the program under test.
 std::string program_words()
 {
     return program_command(shell_quoted(RAIZ_BINARY));
-}
-
-std::string shell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
 }
 
 bool tmux_present()
