@@ -18,7 +18,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_SEED ?=
 # Every tests/fuzz/<name>_fuzz.cpp, so that no target built is left unrun.
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
-TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev
+TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev groff-base
 ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64 tmux
 # Where long double is not the x87 format the program is built with the
 # software type, which needs MPFR.

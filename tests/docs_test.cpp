@@ -1,0 +1,508 @@
+// The manuals' examples, run: every shell example in README.md, LEIAME.md
+// and the two manual pages is run in a scratch directory with this build's
+// program as `raiz`, and what it prints, as a terminal shows it, must be
+// what the page shows. A typed session is run with the typed lines as its
+// input. The "typed / read as" tables are run one row at a time, and each
+// page must name the inputs and messages its readers look for.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/files.hpp"
+#include "support/program.hpp"
+#include "support/shell.hpp"
+#include "support/test_name.hpp"
+#include "support/whole_run.hpp"
+
+namespace {
+
+struct Page {
+    const char* file;
+    bool roff;
+};
+
+const Page pages[] = {
+    {"README.md", false}, {"LEIAME.md", false}, {"raiz.1", true}, {"raiz.pt_BR.1", true}};
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The few escapes that the manual pages' examples and tables use.
+const std::pair<std::string, std::string> roff_escapes[] = {
+    {"\\-", "-"}, {"\\e", "\\"}, {"\\&", ""}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\(ha", "^"}};
+
+// The line with those escapes read; false when another is left, which this
+// reading would get wrong.
+bool unescape_roff(std::string& line)
+{
+    std::string out;
+    for (size_t at = 0; at < line.size();) {
+        bool matched = false;
+        for (const auto& [escape, text] : roff_escapes)
+            if (line.compare(at, escape.size(), escape) == 0) {
+                out += text;
+                at += escape.size();
+                matched = true;
+                break;
+            }
+        if (matched)
+            continue;
+        if (line[at] == '\\')
+            return false;
+        out += line[at++];
+    }
+    line = out;
+    return true;
+}
+
+// A block of example lines and where it starts.
+struct Block {
+    std::string where;
+    std::vector<std::string> lines;
+};
+
+// What is wrong with the pages' examples as this test reads them. The
+// examples are read before any test runs, so their problems wait here for
+// the test that reports them.
+std::vector<std::string>& problems()
+{
+    static std::vector<std::string> found;
+    return found;
+}
+
+// Markdown's ```console blocks; the manual pages' .EX/.EE blocks.
+std::vector<Block> example_blocks(const Page& page)
+{
+    std::vector<Block> blocks;
+    std::vector<std::string> lines = lines_of(read_file(std::string(RAIZ_SOURCE_DIR) + "/" + page.file));
+    const std::string open = page.roff ? ".EX" : "```console";
+    const std::string close = page.roff ? ".EE" : "```";
+    Block* in = nullptr;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string line = lines[i];
+        std::string where = std::string(page.file) + ":" + std::to_string(i + 1);
+        if (in == nullptr) {
+            if (line == open) {
+                blocks.push_back({where, {}});
+                in = &blocks.back();
+            }
+            continue;
+        }
+        if (line == close) {
+            in = nullptr;
+            continue;
+        }
+        if (page.roff) {
+            if (!line.empty() && (line[0] == '.' || line[0] == '\''))
+                problems().push_back(where + ": a request inside an example: " + line);
+            if (!unescape_roff(line))
+                problems().push_back(where + ": an escape this test does not read: " + line);
+        }
+        in->lines.push_back(line);
+    }
+    if (in != nullptr)
+        problems().push_back(in->where + ": an example that never ends");
+    return blocks;
+}
+
+// One example: shell commands, each with what it prints; or a typed session
+// (the dialogue) with the screen that follows it in the next block.
+struct Example {
+    std::string where;
+    std::vector<std::pair<std::string, std::vector<std::string>>> commands;
+    std::vector<std::string> dialogue;
+    std::vector<std::string> screen;
+};
+
+// Named by where it starts, for the test's report.
+void PrintTo(const Example& e, std::ostream* out)
+{
+    *out << e.where;
+}
+
+bool is_command(const std::string& line)
+{
+    return line.rfind("$ ", 0) == 0;
+}
+
+std::vector<Example> examples_of(const Page& page)
+{
+    std::vector<Example> examples;
+    std::vector<Block> blocks = example_blocks(page);
+    for (size_t b = 0; b < blocks.size(); b++) {
+        const Block& block = blocks[b];
+        if (block.lines.empty() || !is_command(block.lines[0])) {
+            problems().push_back(block.where + ": an example that neither starts with a command "
+                                               "nor is the screen of the typed session before it");
+            continue;
+        }
+        Example e{block.where, {}, {}, {}};
+        const auto& lines = block.lines;
+        for (size_t i = 0; i < lines.size();) {
+            std::string command = lines[i++].substr(2);
+            while (i < lines.size() && lines[i].rfind("> ", 0) == 0)
+                command += "\n" + lines[i++].substr(2);
+            std::vector<std::string> shown;
+            while (i < lines.size() && !is_command(lines[i]))
+                shown.push_back(lines[i++]);
+            e.commands.push_back({command, shown});
+        }
+        if (e.commands.size() == 1 && e.commands[0].first == "raiz") {
+            e.dialogue = e.commands[0].second;
+            e.commands.clear();
+            if (b + 1 == blocks.size() || blocks[b + 1].lines.empty() || is_command(blocks[b + 1].lines[0]))
+                problems().push_back(block.where + ": a typed session without the screen after it");
+            else
+                e.screen = blocks[++b].lines;
+        }
+        examples.push_back(e);
+    }
+    return examples;
+}
+
+// Read once: the examples' problems are those of this one reading.
+const std::vector<Example>& all_examples()
+{
+    static const std::vector<Example> all = [] {
+        std::vector<Example> found;
+        for (const Page& page : pages)
+            for (const Example& e : examples_of(page))
+                found.push_back(e);
+        return found;
+    }();
+    return all;
+}
+
+// One character of UTF-8 text, with its continuation bytes.
+std::vector<std::string> characters(const std::string& text)
+{
+    std::vector<std::string> chars;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80 && !chars.empty())
+            chars.back() += static_cast<char>(c);
+        else
+            chars.push_back(std::string(1, static_cast<char>(c)));
+    }
+    return chars;
+}
+
+// A line as a terminal shows it: a carriage return goes back to the first
+// column, where the next text writes over what was there; a bell shows
+// nothing.
+std::string as_shown(const std::string& line)
+{
+    std::vector<std::string> cells;
+    size_t column = 0;
+    for (const std::string& c : characters(line)) {
+        if (c == "\r") {
+            column = 0;
+        } else if (c != "\a") {
+            if (column < cells.size())
+                cells[column] = c;
+            else
+                cells.push_back(c);
+            column++;
+        }
+    }
+    std::string shown;
+    for (const std::string& c : cells)
+        shown += c;
+    return shown;
+}
+
+// The time text varies from run to run: a line that starts with the label
+// keeps only the label, once what follows it is of the time text's form.
+std::vector<std::string> time_masked(std::vector<std::string> lines, const std::string& where)
+{
+    static const std::string label = "Tempo gasto:";
+    for (std::string& line : lines) {
+        if (line.rfind(label, 0) != 0)
+            continue;
+        std::string rest = line.substr(label.size());
+        bool of_form = rest.empty() || (rest[0] == ' ' && is_time_text(rest.substr(1)));
+        EXPECT_TRUE(of_form) << where << ": not a time text: " << line;
+        line = label;
+    }
+    return lines;
+}
+
+std::vector<std::string> shown_lines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(output))
+        lines.push_back(as_shown(line));
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// A folder holding `raiz`, which starts this build's program.
+std::string program_folder()
+{
+    std::string folder = make_temp_dir("raiz-docs-bin");
+    write_file(folder + "/raiz", "#!/bin/sh\nexec " + program_command(shell_quoted(RAIZ_BINARY)) + " \"$@\"\n");
+    std::string chmod = "chmod +x " + shell_quoted(folder + "/raiz");
+    if (system(chmod.c_str()) != 0)
+        ADD_FAILURE() << chmod;
+    return folder;
+}
+
+void run_commands(const Example& e)
+{
+    std::string bin = program_folder();
+    std::string dir = make_temp_dir("raiz-docs");
+    std::string scripts = make_temp_dir("raiz-docs-script");
+    setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+    for (const auto& [command, shown] : e.commands) {
+        write_file(scripts + "/command", command + "\n");
+        std::string output =
+            shell("cd " + shell_quoted(dir) + " && sh " + shell_quoted(scripts + "/command") + " </dev/null 2>&1");
+        EXPECT_EQ(joined(time_masked(shown_lines(output), e.where)), joined(time_masked(shown, e.where)))
+            << e.where << ": $ " << command;
+    }
+    remove_tree(dir);
+    remove_tree(scripts);
+    remove_tree(bin);
+}
+
+// The length of the prompt that starts a line of the dialogue, or 0.
+size_t prompt_length(const std::string& line)
+{
+    static const std::string degree = "Grau da equaçâo? ", coefficient = "Coeficiente do termo de grau ";
+    if (line.rfind(degree, 0) == 0)
+        return degree.size();
+    if (line.rfind(coefficient, 0) != 0)
+        return 0;
+    size_t at = coefficient.size();
+    size_t digits = line.find_first_not_of("0123456789", at);
+    return digits != at && digits != std::string::npos && line.compare(digits, 3, " : ") == 0 ? digits + 3 : 0;
+}
+
+// The dialogue as a terminal shows it, each prompt followed by what was
+// typed after it: the prompts alone are the standard error stream, the
+// typed lines the input.
+void run_session(const Example& e)
+{
+    std::string err, input;
+    for (const std::string& line : e.dialogue) {
+        size_t prompt = prompt_length(line);
+        if (prompt > 0) {
+            err += line.substr(0, prompt);
+            input += line.substr(prompt) + "\n";
+        } else {
+            err += line + "\n";
+        }
+    }
+    RunResult run = run_program(input, std::nullopt);
+    EXPECT_EQ(run.err, err) << e.where;
+    EXPECT_EQ(run.status, 0) << e.where;
+    EXPECT_EQ(joined(time_masked(shown_lines(run.out), e.where)), joined(time_masked(e.screen, e.where)))
+        << e.where;
+}
+
+class DocumentExample : public testing::TestWithParam<Example> {};
+
+TEST_P(DocumentExample, PrintsWhatThePageShows)
+{
+    const Example& e = GetParam();
+    if (e.dialogue.empty())
+        run_commands(e);
+    else
+        run_session(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DocumentExample, testing::ValuesIn(all_examples()),
+                         [](const testing::TestParamInfo<Example>& row) { return test_name_of(row.param.where); });
+
+TEST(DocumentExamples, AreAllRead)
+{
+    all_examples();
+    EXPECT_EQ(joined(problems()), "");
+}
+
+// Each page has examples, and the two languages show the same ones.
+TEST(DocumentExamples, EachPageHasTheSameExamplesAsItsTranslation)
+{
+    for (auto [english, portuguese] : {std::pair{0, 1}, std::pair{2, 3}}) {
+        std::vector<Example> en, pt;
+        for (const Example& e : all_examples()) {
+            if (e.where.rfind(std::string(pages[english].file) + ":", 0) == 0)
+                en.push_back(e);
+            if (e.where.rfind(std::string(pages[portuguese].file) + ":", 0) == 0)
+                pt.push_back(e);
+        }
+        EXPECT_GE(en.size(), 10u) << pages[english].file;
+        ASSERT_EQ(en.size(), pt.size()) << pages[english].file << " and " << pages[portuguese].file;
+        for (size_t i = 0; i < en.size(); i++) {
+            EXPECT_EQ(en[i].commands, pt[i].commands) << en[i].where << " and " << pt[i].where;
+            EXPECT_EQ(en[i].dialogue, pt[i].dialogue) << en[i].where << " and " << pt[i].where;
+            EXPECT_EQ(en[i].screen, pt[i].screen) << en[i].where << " and " << pt[i].where;
+        }
+    }
+}
+
+// A row of the "typed / read as" table: the text typed as a coefficient and
+// the listing's text for it.
+struct Reading {
+    std::string where;
+    std::string typed;
+    std::string read;
+};
+
+std::string without_backquotes(const std::string& cell)
+{
+    std::string text = cell;
+    while (!text.empty() && text.front() == ' ')
+        text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (text.size() >= 2 && text.front() == '`' && text.back() == '`')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+std::vector<std::string> cells_of(const std::string& line, char separator)
+{
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, separator);)
+        cells.push_back(cell);
+    return cells;
+}
+
+// Markdown: the rows under the header that starts "| Typed |" or
+// "| Digitado |". Manual pages: the rows of the table after its format line.
+std::vector<Reading> readings_of(const Page& page)
+{
+    std::vector<Reading> rows;
+    std::vector<std::string> lines = lines_of(read_file(std::string(RAIZ_SOURCE_DIR) + "/" + page.file));
+    bool in = false, format_seen = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string line = lines[i];
+        std::string where = std::string(page.file) + ":" + std::to_string(i + 1);
+        if (!page.roff) {
+            if (line.rfind("| Typed |", 0) == 0 || line.rfind("| Digitado |", 0) == 0) {
+                in = true;
+                i++; // the line under the header
+                continue;
+            }
+            if (in && line.rfind("|", 0) != 0)
+                in = false;
+            if (in) {
+                std::vector<std::string> cells = cells_of(line, '|');
+                if (cells.size() >= 3)
+                    rows.push_back({where, without_backquotes(cells[1]), without_backquotes(cells[2])});
+            }
+            continue;
+        }
+        if (line == ".TS") {
+            in = true;
+            format_seen = false;
+        } else if (line == ".TE") {
+            in = false;
+        } else if (in && !format_seen) {
+            format_seen = !line.empty() && line.back() == '.';
+        } else if (in) {
+            if (!unescape_roff(line))
+                ADD_FAILURE() << where << ": an escape this test does not read: " << line;
+            std::vector<std::string> cells = cells_of(line, '\t');
+            if (cells.size() >= 2)
+                rows.push_back({where, cells[0], cells[1]});
+        }
+    }
+    return rows;
+}
+
+TEST(DocumentReadings, EachRowIsWhatTheListingShows)
+{
+    for (const Page& page : pages) {
+        std::vector<Reading> rows = readings_of(page);
+        EXPECT_GE(rows.size(), 10u) << page.file;
+        for (const Reading& row : rows) {
+            RunResult run = run_program("1\n1\n" + row.typed + "\n", std::nullopt);
+            std::vector<std::string> out = lines_of(run.out);
+            ASSERT_GE(out.size(), 6u) << row.where << ": " << row.typed;
+            EXPECT_EQ(out[5], "  1  " + row.read) << row.where << ": " << row.typed;
+        }
+    }
+}
+
+// A page's text with its roff escapes and font changes read as a reader
+// sees them, enough to look for words in it.
+std::string readable(const Page& page)
+{
+    std::string text = read_file(std::string(RAIZ_SOURCE_DIR) + "/" + page.file);
+    if (!page.roff)
+        return text;
+    static const std::pair<std::string, std::string> fonts[] = {
+        {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""}};
+    auto replace_all = [&text](const std::string& escape, const std::string& with) {
+        for (size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at + with.size()))
+            text.replace(at, escape.size(), with);
+    };
+    for (const auto& [escape, with] : fonts)
+        replace_all(escape, with);
+    for (const auto& [escape, with] : roff_escapes)
+        replace_all(escape, with);
+    return text;
+}
+
+// What every page must show its reader: the inputs the surprises come
+// from, the worked figures, and each message as the program writes it.
+const char* const in_every_page[] = {
+    // what to type
+    "1,5", "1e-3", "2.5e2", "2x+1", "3-", "sqrt(2)", "2j", "1 0 -2 -5", "-1/2", "1/-2", "2\\033[D1",
+    "(-3+2i)", "z=-3+2i", "\\t-3+2i", "-5\\0003", "1.0000E+36i", "1152921504606846976i",
+    // reading the result
+    "│p(z)│", "│q(1/z)│", "1+i", "3i", "2.30E-15", "1.89E-24", "6.78E-07", "1.41421356237309504880",
+    "1.4142", "0.0000000000001",
+    // what it cannot do
+    "1 + 1i", "1000000000000000",
+    // the messages
+    "ERRO: Grau inválido.", "ERRO: Nâo há memória suficiente.", "ERRO: Fim inesperado da entrada.",
+    "ERRO: Divisâo por zero.", "Nâo foi possível encontrar uma raiz da equaçâo.",
+    "Floating point error: Divide by 0.", "Floating point error: Domain.",
+    "Floating point error: Overflow.", "ERRO: Nâo foi possível escrever a saída.", "ulimit -v",
+    // scripts
+    "2>/dev/null", "^M", "^G", "awk", "ULTIMA.DAT", "141", "head",
+    // the examples
+    "1/3+2/3i", "2.5", "raiz < cubica.txt", "for p in", "--help", "--version"};
+
+// The README and its translation also say how to install and start it.
+const char* const in_each_readme[] = {"make run", "make test", "apt-get install make git g++ cmake",
+                                      "git clone", "make package", ".deb", "raiz.exe", "HACKING.md"};
+
+TEST(DocumentContents, EachPageAnswersItsReadersQuestions)
+{
+    for (const Page& page : pages) {
+        std::string text = readable(page);
+        for (const char* needle : in_every_page)
+            EXPECT_TRUE(text.find(needle) != std::string::npos) << page.file << " lacks " << needle;
+        if (!page.roff) {
+            for (const char* needle : in_each_readme)
+                EXPECT_TRUE(text.find(needle) != std::string::npos) << page.file << " lacks " << needle;
+        }
+    }
+    EXPECT_NE(readable(pages[0]).find("as root (for example with sudo)"), std::string::npos);
+    EXPECT_NE(readable(pages[1]).find("como root (por exemplo com sudo)"), std::string::npos);
+}
+
+} // namespace
