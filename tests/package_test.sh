@@ -19,15 +19,24 @@ deb=$scratch/out/raiz_${version}_$(dpkg --print-architecture).deb
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/raiz usr/share/man/man1/raiz.1.gz usr/share/doc/raiz/README.md \
-    usr/share/doc/raiz/copyright usr/share/doc/raiz/changelog.gz; do
+for file in usr/bin/raiz usr/share/man/man1/raiz.1.gz usr/share/man/pt_BR/man1/raiz.1.gz \
+    usr/share/doc/raiz/README.md usr/share/doc/raiz/LEIAME.md usr/share/doc/raiz/copyright \
+    usr/share/doc/raiz/changelog.gz; do
     [ -f "$root/$file" ] || fail "/$file is missing"
 done
 [ -x "$root/usr/bin/raiz" ] || fail "/usr/bin/raiz is not executable"
 # Bytes 4 to 7 of a gzip header are its time stamp.
-for file in usr/share/man/man1/raiz.1.gz usr/share/doc/raiz/changelog.gz; do
+for file in usr/share/man/man1/raiz.1.gz usr/share/man/pt_BR/man1/raiz.1.gz usr/share/doc/raiz/changelog.gz; do
     stamp=$(od -An -j4 -N4 -tu4 "$root/$file" | tr -d ' ')
     [ "$stamp" = 0 ] || fail "/$file carries a time stamp"
+done
+# Each manual page in its own language, the packaged version in its header.
+for page in man1 pt_BR/man1; do
+    header=$(gzip -dc "$root/usr/share/man/$page/raiz.1.gz" | sed -n 's/^\.TH RAIZ 1 "[^"]*" "\([^"]*\)" "\([^"]*\)"$/\1|\2/p')
+    case $page:$header in
+    "man1:raiz $version|User Commands" | "pt_BR/man1:raiz $version|Comandos do usuário") ;;
+    *) fail "/usr/share/man/$page/raiz.1.gz has the header '$header'" ;;
+    esac
 done
 # The changelog's latest entry is the version packaged.
 latest=$(gzip -dc "$root/usr/share/doc/raiz/changelog.gz" | head -n 1)
