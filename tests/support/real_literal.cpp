@@ -1,14 +1,5 @@
 #include "support/real_literal.hpp"
 
-#if !defined(RAIZ_X86)
-#include "real/softtext.hpp"
-
-Real operator""_r(const char* text)
-{
-    return soft_from_decimal(text);
-}
-#endif
-
 Real pow2(int k)
 {
     constexpr int smallest_normal = 1 - 16383;
