@@ -1,3 +1,9 @@
+// The reader on random texts from a fixed seed, each placed against an
+// inaccessible page: every text gives a value or a defined stop, the same in
+// process with the traps masked as under the real traps, and the conversion
+// of one number agrees with the C library's strtold, where Real is its
+// long double.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,7 +157,7 @@ void expect_child_agrees(const char* text, const MaskedReading& masked, Outcome 
 // under the real traps where the flags cannot tell the stop (both raised),
 // and for the first few texts of each outcome, to show that the masked
 // reading and the real one agree.
-TEST(ComplexParseFuzz, EveryByteStringGivesAValueOrADefinedStop)
+TEST(ComplexParseRandom, EveryByteStringGivesAValueOrADefinedStop)
 {
     constexpr int checked_in_child = 25;
     char* guard = guarded_area();
@@ -216,7 +222,7 @@ long double reference_value(const std::string& text)
     return v;
 }
 
-TEST(TextToRealFuzz, ConversionStopsWhereTheFormEnds)
+TEST(TextToRealRandom, ConversionStopsWhereTheFormEnds)
 {
     char* guard = guarded_area();
     ASSERT_NE(guard, nullptr);
