@@ -16,8 +16,6 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
 FUZZ_SEED ?=
-# Every tests/fuzz/<name>_fuzz.cpp, so that no target built is left unrun.
-FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
 TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev groff-base
 ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64 tmux
 # Where long double is not the x87 format the program is built with the
@@ -73,13 +71,13 @@ fuzz-build:
 	    -DRAIZ_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-# Each target runs for FUZZ_SECONDS from the seeds in tests/fuzz/corpus; what
-# it finds on the way is kept in $(FUZZ_BUILD)/corpus, a crash in
-# $(FUZZ_BUILD)/artifacts.
+# Each target the fuzz build lists runs for FUZZ_SECONDS from the seeds in
+# tests/fuzz/corpus; what it finds on the way is kept in $(FUZZ_BUILD)/corpus,
+# a crash in $(FUZZ_BUILD)/artifacts.
 fuzz: fuzz-build
 	@seed=$(FUZZ_SEED); [ -n "$$seed" ] || seed=$$(($$(od -An -N2 -tu2 /dev/urandom) + 1)); \
 	echo "fuzz: seed $$seed (FUZZ_SEED=$$seed runs the same again)"; \
-	passed=0; for t in $(FUZZ_TARGETS); do \
+	passed=0; for t in $$(cat $(FUZZ_BUILD)/tests/fuzz/targets); do \
 	    sh tools/fuzz.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) $$seed || { echo "fuzz: $$passed passed, 1 failed"; exit 1; }; \
 	    passed=$$((passed + 1)); \
 	done; echo "fuzz: $$passed passed, 0 failed"
