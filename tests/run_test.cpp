@@ -9,10 +9,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <grp.h>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -25,7 +28,7 @@
 
 namespace {
 
-// The reference runs, each folder under the fixtures a whole run.
+// The whole runs, each folder under the fixtures one.
 std::vector<std::string> fixture_names()
 {
     std::vector<std::string> names;
@@ -35,38 +38,6 @@ std::vector<std::string> fixture_names()
     std::sort(names.begin(), names.end());
     return names;
 }
-
-class ReferenceRun : public testing::TestWithParam<std::string> {};
-
-TEST_P(ReferenceRun, MatchesByteForByte)
-{
-    std::string dir = RAIZ_FIXTURES "/" + GetParam();
-    ASSERT_TRUE(file_exists(dir + "/stdin")) << dir;
-    std::optional<std::string> file;
-    if (file_exists(dir + "/ULTIMA.DAT"))
-        file = read_file(dir + "/ULTIMA.DAT");
-    expect_run(read_file(dir + "/stdin"), std::nullopt, read_file(dir + "/stdout"),
-               read_file(dir + "/stderr"), std::stoi(read_file(dir + "/status")), file);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ReferenceRun, testing::ValuesIn(fixture_names()),
-    [](const testing::TestParamInfo<std::string>& row) { return test_name_of(row.param); });
-
-struct RunCase {
-    const char* name;
-    std::string input;
-    std::optional<std::string> earlier = std::nullopt; // ULTIMA.DAT before the run
-    std::string out;                    // time text left empty
-    std::string err;
-    int status;
-    std::optional<std::string> file; // ULTIMA.DAT after the run
-    std::function<void()> before_exec = nullptr; // what the child changes before the program starts
-};
-
-const std::string division = "\n\n\aERRO: Divisâo por zero.\n";
-const std::string output_lost = "\n\n\aERRO: Nâo foi possível escrever a saída.\n";
-const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
 
 // Each of these runs in the child, in the run's directory, just before the
 // program starts.
@@ -78,404 +49,96 @@ std::function<void()> file_size_limit(rlim_t bytes)
     };
 }
 
-void fifo_in_place()
-{
-    mkfifo("ULTIMA.DAT", 0666);
-}
-
-void output_to_full_device()
-{
-    dup2(open("/dev/full", O_WRONLY), 1);
-}
-
 // A pipe whose reader is gone. The runner ignores SIGPIPE, and the program
-// inherits that unless the row puts back the default.
-std::function<void()> output_to_pipe_without_reader(bool sigpipe_default)
+// inherits that unless the setup puts back the default.
+void output_to_pipe_without_reader()
 {
-    return [sigpipe_default] {
-        int p[2];
-        if (pipe(p) != 0)
-            _exit(125);
-        close(p[0]);
-        dup2(p[1], 1);
-        if (sigpipe_default)
-            signal(SIGPIPE, SIG_DFL);
+    int p[2];
+    if (pipe(p) != 0)
+        _exit(125);
+    close(p[0]);
+    dup2(p[1], 1);
+}
+
+const std::map<std::string, std::function<void()>> fixed_setup_lines = {
+    {"stdin closed", [] { close(0); }},
+    {"stdin directory", [] { dup2(open(".", O_RDONLY), 0); }},
+    {"stdout closed", [] { close(1); }},
+    {"stdout full", [] { dup2(open("/dev/full", O_WRONLY), 1); }},
+    {"stdout reader-gone", output_to_pipe_without_reader},
+    {"SIGPIPE default", [] { signal(SIGPIPE, SIG_DFL); }},
+    {"ULTIMA.DAT fifo", [] { mkfifo("ULTIMA.DAT", 0666); }},
+};
+
+// One line of a fixture's setup as what the child does; empty when the line
+// is none of them.
+std::function<void()> setup_step(const std::string& line)
+{
+    auto fixed = fixed_setup_lines.find(line);
+    if (fixed != fixed_setup_lines.end())
+        return fixed->second;
+    const std::string limit = "file-size-limit ";
+    if (line.starts_with(limit) && line.size() > limit.size() &&
+        line.find_first_not_of("0123456789", limit.size()) == std::string::npos)
+        return file_size_limit(std::stoull(line.substr(limit.size())));
+    return nullptr;
+}
+
+// The steps of the fixture's setup, in its order; false when a line is not
+// understood.
+bool read_setup(const std::string& dir, std::function<void()>& before_exec)
+{
+    if (!file_exists(dir + "/setup"))
+        return true;
+    std::vector<std::function<void()>> steps;
+    std::istringstream lines(read_file(dir + "/setup"));
+    for (std::string line; std::getline(lines, line);) {
+        std::function<void()> step = setup_step(line);
+        if (!step) {
+            ADD_FAILURE() << dir << "/setup: no such step: " << line;
+            return false;
+        }
+        steps.push_back(step);
+    }
+    before_exec = [steps] {
+        for (const auto& step : steps)
+            step();
     };
+    return true;
 }
 
-std::string long_line(const std::string& head, size_t blanks, const std::string& tail)
-{
-    return head + std::string(blanks, ' ') + tail;
-}
+// A file of another name would be passed over without a word.
+const char* const fixture_files[] = {"stdin",      "stdout",            "stderr", "status",
+                                     "ULTIMA.DAT", "ULTIMA.DAT.before", "setup"};
 
-std::vector<RunCase> run_cases()
-{
-    std::vector<std::string> overflow_texts = texts_of({{"1"}, zeros(1023), {"1"}});
-    // 8193 bytes: more than the file stream holds, so the write that fails
-    // is its own and not the one at the close.
-    std::vector<std::string> long_file_texts = texts_of({{"1", "-1"}, zeros(4094)});
-    return {
-        {.name = "zero_low_order_coefficients_trimmed",
-         .input = "3\n1\n-1\n0\n0\n",
-         .out = echo_text(3, "  1  -1  0  0") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(3),
-         .status = 0,
-         .file = "1 -1 0 0 "},
-        {.name = "negative_zero_counts_as_zero",
-         .input = "2\n1\n-1\n-0\n",
-         .out = echo_text(2, "  1  -1  -0") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -1 -0 "},
-        {.name = "degree_zero_zero_constant",
-         .input = "0\n0\n",
-         .out = echo_text(0, "  0") + status_line + "\r" + root_at_start("0.00E+00"),
-         .err = degree_prompt() + coefficient_prompts(0),
-         .status = 0,
-         .file = "0 "},
-        {.name = "all_zero_keeps_leading_coefficient",
-         .input = "2\n0\n0\n0\n",
-         .out = echo_text(2, "  0  0  0") + status_line + "\r" + root_at_start("0.00E+00"),
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "0 0 0 "},
-        {.name = "zero_leading_coefficients_removed",
-         .input = "100\n" + repeat("\n", 99) + "1\n-1\n",
-         .out = echo_text(100, listing_of(texts_of({zeros(99), {"1", "-1"}}))) + status_line +
-                "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(100),
-         .status = 0,
-         .file = file_of(texts_of({zeros(99), {"1", "-1"}}))},
-        {.name = "zero_leading_and_low_order_coefficients_removed",
-         .input = "3\n0\n1\n-1\n0\n",
-         .out = echo_text(3, "  0  1  -1  0") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(3),
-         .status = 0,
-         .file = "0 1 -1 0 "},
-        {.name = "tiny_leading_coefficient_alone",
-         .input = "3\n0.000000000001\n0\n0\n0\n",
-         .out = echo_text(3, "  0.0000  0  0  0") + status_line + "\r" + root_at_start("1.00E-12"),
-         .err = degree_prompt() + coefficient_prompts(3),
-         .status = 0,
-         .file = "0.0000 0 0 0 "},
-        {.name = "degree_with_plus_sign",
-         .input = "+3\n1\n-1\n0\n0\n",
-         .out = echo_text(3, "  1  -1  0  0") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(3),
-         .status = 0,
-         .file = "1 -1 0 0 "},
-        {.name = "text_after_degree_is_dropped",
-         .input = "2 1+i\n1\n-3\n2\n",
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -3 2 "},
-        {.name = "blank_lines_before_degree",
-         .input = "\n\n   \n\t2\n1\n-3\n2\n",
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -3 2 "},
-        {.name = "line_ends_with_carriage_returns",
-         .input = "2\r\n1\r\n-3\r\n2\r\n",
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -3 2 "},
-        {.name = "empty_coefficient_line_is_zero",
-         .input = "2\n1\n-1\n\n",
-         .out = echo_text(2, "  1  -1  0") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -1 0 "},
-        {.name = "blank_coefficient_line_is_zero",
-         .input = "2\n1\n-1\n    \n",
-         .out = echo_text(2, "  1  -1  0") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -1 0 "},
-        {.name = "last_line_without_line_end",
-         .input = "1\n1\n-1",
-         .out = echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(1),
-         .status = 0,
-         .file = "1 -1 "},
-        {.name = "long_line_keeps_first_100_characters",
-         .input = "1\n" + long_line("1", 99, "+5" + std::string(4000, '9')) + "\n" + long_line("-", 98, "1") + "\n",
-         .out = echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(1),
-         .status = 0,
-         .file = "1 -1 "},
-        {.name = "line_of_101_characters_loses_the_last",
-         .input = "1\n1\n" + long_line("", 100, "7") + "\n",
-         .out = echo_text(1, "  1  0") + status_line,
-         .err = degree_prompt() + coefficient_prompts(1) + division,
-         .status = 1,
-         .file = "1 0 "},
-        {.name = "earlier_file_replaced",
-         .input = "2\n1\n-3\n2\n",
-         .earlier = earlier_file,
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = "1 -3 2 "},
-
-        {.name = "constant_times_power_divides_by_zero",
-         .input = "2\n5\n0\n0\n",
-         .earlier = earlier_file,
-         .out = echo_text(2, "  5  0  0") + status_line,
-         .err = degree_prompt() + coefficient_prompts(2) + division,
-         .status = 1,
-         .file = "5 0 0 "},
-        {.name = "constant_between_tolerances_divides_by_zero",
-         .input = "0\n0.00000001\n",
-         .out = echo_text(0, "  0.0000") + status_line,
-         .err = degree_prompt() + coefficient_prompts(0) + division,
-         .status = 1,
-         .file = "0.0000 "},
-        {.name = "leading_zero_coefficient_divides_by_zero",
-         .input = "1\n0\n1\n",
-         .out = echo_text(1, "  0  1") + status_line,
-         .err = degree_prompt() + coefficient_prompts(1) + division,
-         .status = 1,
-         .file = "0 1 "},
-        {.name = "overflow_in_search_keeps_written_output",
-         .input = "1024\n1\n" + repeat("0\n", 1023) + "1\n",
-         .out = echo_text(1024, listing_of(overflow_texts)) + status_line,
-         .err = degree_prompt() + coefficient_prompts(1024) + "Floating point error: Overflow.\n",
-         .status = 1,
-         .file = file_of(overflow_texts)},
-        {.name = "zero_over_zero_coefficient",
-         .input = "1\n0/0\n1\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + "\nCoeficiente do termo de grau 1 : Floating point error: Domain.\n",
-         .status = 1,
-         .file = earlier_file},
-
-        {.name = "degree_minus_one",
-         .input = "-1\n",
-         .out = "",
-         .err = degree_prompt() + no_memory,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "most_negative_degree",
-         .input = "-32768\n1\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + no_memory,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "no_input_at_all",
-         .input = "",
-         .out = "",
-         .err = degree_prompt() + input_ended,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "only_blank_lines",
-         .input = "\n \n\t\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + input_ended,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "closed_input",
-         .input = "",
-         .out = "",
-         .err = degree_prompt() + input_ended,
-         .status = 1,
-         .file = std::nullopt,
-         .before_exec = [] { close(0); }},
-        {.name = "directory_as_input",
-         .input = "",
-         .out = "",
-         .err = degree_prompt() + input_ended,
-         .status = 1,
-         .file = std::nullopt,
-         .before_exec = [] { dup2(open(".", O_RDONLY), 0); }},
-        {.name = "lone_sign",
-         .input = "-",
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "degree_not_a_number",
-         .input = "abc\n1\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "sign_without_digits",
-         .input = "-x\n1\n",
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "sign_then_blank",
-         .input = "+ 3\n1\n",
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "degree_40000",
-         .input = "40000\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "degree_32768",
-         .input = "32768\n",
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "degree_minus_32769",
-         .input = "-32769\n",
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = std::nullopt},
-        {.name = "degree_minus_327680",
-         .input = "-327680\n1\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "degree_of_thirty_digits",
-         .input = "123456789012345678901234567890\n1\n",
-         .out = "",
-         .err = degree_prompt() + invalid_degree,
-         .status = 1,
-         .file = std::nullopt},
-
-        {.name = "input_ends_in_degree_line",
-         .input = "2",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + "\nCoeficiente do termo de grau 2 : " + input_ended,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "input_ends_after_degree_line",
-         .input = "2\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + "\nCoeficiente do termo de grau 2 : " + input_ended,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "input_ends_before_last_coefficient",
-         .input = "2\n1\n-3\n",
-         .earlier = earlier_file,
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(2) + input_ended,
-         .status = 1,
-         .file = earlier_file},
-        {.name = "input_ends_without_earlier_file",
-         .input = "1 \n1\n",
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(1) + input_ended,
-         .status = 1,
-         .file = std::nullopt},
-
-        {.name = "fifo_without_reader_is_passed_over",
-         .input = "2\n1\n-3\n2\n",
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = std::nullopt,
-         .before_exec = fifo_in_place},
-        {.name = "size_limit_keeps_earlier_file",
-         .input = "2\n1\n-3\n2\n",
-         .earlier = earlier_file,
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = earlier_file,
-         .before_exec = file_size_limit(3)},
-        {.name = "size_limit_leaves_no_file",
-         .input = "2\n1\n-3\n2\n",
-         .out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 0,
-         .file = std::nullopt,
-         .before_exec = file_size_limit(3)},
-
-        {.name = "size_limit_within_a_long_file_keeps_earlier_file",
-         .input = "4095\n1\n-1\n" + repeat("0\n", 4094),
-         .earlier = earlier_file,
-         .out = echo_text(4095, listing_of(long_file_texts)) + status_line + "\r" + root_at_one,
-         .err = degree_prompt() + coefficient_prompts(4095),
-         .status = 0,
-         .file = earlier_file,
-         .before_exec = file_size_limit(100)},
-
-        {.name = "output_on_full_device",
-         .input = "2\n1\n-3\n2\n",
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(2) + output_lost,
-         .status = 1,
-         .file = "1 -3 2 ",
-         .before_exec = output_to_full_device},
-        {.name = "output_closed",
-         .input = "2\n1\n-3\n2\n",
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(2) + output_lost,
-         .status = 1,
-         .file = "1 -3 2 ",
-         .before_exec = [] { close(1); }},
-        {.name = "output_reader_gone",
-         .input = "2\n1\n-3\n2\n",
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 128 + SIGPIPE,
-         .file = "1 -3 2 ",
-         .before_exec = output_to_pipe_without_reader(true)},
-        {.name = "output_reader_gone_pipe_signal_ignored",
-         .input = "2\n1\n-3\n2\n",
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(2) + output_lost,
-         .status = 1,
-         .file = "1 -3 2 ",
-         .before_exec = output_to_pipe_without_reader(false)},
-        {.name = "no_root_with_output_closed",
-         .input = "2\n" + repeat("100000000000000000000\n", 3),
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(2),
-         .status = 1,
-         .file = repeat("100000000000000000000 ", 3),
-         .before_exec = [] { close(1); }},
-        {.name = "division_stop_with_output_on_full_device",
-         .input = "0\n5\n",
-         .out = "",
-         .err = degree_prompt() + coefficient_prompts(0) + division,
-         .status = 1,
-         .file = "5 ",
-         .before_exec = output_to_full_device},
-    };
-}
-
-// gtest names the failing row by this instead of its bytes.
-void PrintTo(const RunCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class WholeRun : public testing::TestWithParam<RunCase> {};
+class WholeRun : public testing::TestWithParam<std::string> {};
 
 TEST_P(WholeRun, MatchesExpectedBytes)
 {
-    const RunCase& c = GetParam();
+    std::string dir = RAIZ_FIXTURES "/" + GetParam();
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(std::find(std::begin(fixture_files), std::end(fixture_files),
+                            entry.path().filename().string()),
+                  std::end(fixture_files))
+            << entry.path();
+    ASSERT_TRUE(file_exists(dir + "/stdin")) << dir;
     RunSetup setup;
-    setup.before_exec = c.before_exec;
-    // Every row is small: one that takes this long hangs.
-    setup.deadline_s = 10;
-    expect_run(c.input, c.earlier, c.out, c.err, c.status, c.file, setup);
+    ASSERT_TRUE(read_setup(dir, setup.before_exec));
+    std::optional<std::string> earlier;
+    if (file_exists(dir + "/ULTIMA.DAT.before"))
+        earlier = read_file(dir + "/ULTIMA.DAT.before");
+    std::optional<std::string> file;
+    if (file_exists(dir + "/ULTIMA.DAT"))
+        file = read_file(dir + "/ULTIMA.DAT");
+    expect_run(read_file(dir + "/stdin"), earlier, read_file(dir + "/stdout"),
+               read_file(dir + "/stderr"), std::stoi(read_file(dir + "/status")), file, setup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, testing::ValuesIn(run_cases()),
-                         [](const testing::TestParamInfo<RunCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, WholeRun, testing::ValuesIn(fixture_names()),
+    [](const testing::TestParamInfo<std::string>& row) { return test_name_of(row.param); });
+
+const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
 
 // The largest degree, 1, -1 and 32766 zeros, trimmed to z - 1. Built here
 // rather than in the table, which lives for the whole test program: the
