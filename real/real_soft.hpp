@@ -24,7 +24,7 @@ constexpr Real real_from_int(I k)
         if (m == 0)
             return {0, 0};
         int lead = std::countl_zero(m);
-        return {m << lead, static_cast<std::uint16_t>(16383 + 63 - lead)};
+        return {m << lead, static_cast<std::uint16_t>(real_bias + 63 - lead)};
     } else {
         std::int64_t n = k;
         return soft_from_int(n);

@@ -54,9 +54,6 @@ constexpr int fixed_biased_below = real_bias + 63;
 constexpr int fixed_decimals_max = 10;
 constexpr int fixed_width_max = 32;
 
-// The compilers' 128-bit integer, which ISO C++ does not name.
-__extension__ typedef unsigned __int128 Wide;
-
 constexpr std::uint64_t ten_to_int[fixed_decimals_max + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
 };
@@ -126,13 +123,13 @@ FixedDigits fixed_digits(RealBits x, int d)
     // and its decimals under 2^-30.
     if (shift >= 128)
         return {0, 0};
-    Wide s = x.significand;
+    UInt128 s = x.significand;
     auto whole = static_cast<std::uint64_t>(s >> shift);
-    auto bits = static_cast<std::uint64_t>(s - (static_cast<Wide>(whole) << shift));
-    Wide p = static_cast<Wide>(bits) * ten_to_int[d];
+    auto bits = static_cast<std::uint64_t>(s - (static_cast<UInt128>(whole) << shift));
+    UInt128 p = static_cast<UInt128>(bits) * ten_to_int[d];
     auto q = static_cast<std::uint64_t>(p >> shift);
-    Wide rest = p - (static_cast<Wide>(q) << shift);
-    Wide half = static_cast<Wide>(1) << (shift - 1);
+    UInt128 rest = p - (static_cast<UInt128>(q) << shift);
+    UInt128 half = static_cast<UInt128>(1) << (shift - 1);
     // Without decimals the last digit kept is the whole part's.
     std::uint64_t last = d == 0 ? whole : q;
     std::uint64_t fraction = q + ((rest > half) | ((rest == half) & (last & 1)));
@@ -198,7 +195,7 @@ int real_fixed_short(char* out, int decimals, RealBits x)
 
 int real_fixed(char* out, std::size_t room, int width, int decimals, const Real& x)
 {
-    // Below 2^63 the biased exponent is below 16383 + 63; infinities and
+    // Below 2^63 the biased exponent is below real_bias + 63; infinities and
     // NaNs have the largest.
     RealBits bits = real_bits_of(x);
     if ((bits.sign_exponent & real_exponent_bits) < fixed_biased_below && decimals >= 0 &&

@@ -3,20 +3,10 @@
 
 namespace {
 
-constexpr std::uint64_t quiet_bit = 1ull << 62;
-constexpr std::uint64_t half = 1ull << 63;
-
-bool is_signalling(SoftReal x)
-{
-    return soft_is_nan(x) && (x.sig & soft_int_bit) && !(x.sig & quiet_bit);
-}
-
-// Unnormals, pseudo-infinities and pseudo-NaNs: a nonzero exponent without
-// the integer bit.
-bool is_rejected(SoftReal x)
-{
-    return soft_exp(x) != 0 && !(x.sig & soft_int_bit);
-}
+// Half of the low 64 bits' unit, for rounding them off.
+constexpr std::uint64_t half = std::uint64_t{1} << 63;
+// The double's unit, the exponent of its smallest subnormal: 2^-1074.
+constexpr int double_unit_exponent = double_exponent_min - (double_significand_bits - 1);
 
 SoftReal invalid(unsigned& flags)
 {
@@ -26,7 +16,7 @@ SoftReal invalid(unsigned& flags)
 
 SoftReal quieted(SoftReal x)
 {
-    return {x.sig | quiet_bit, x.se};
+    return {x.sig | real_quiet_bit, x.se};
 }
 
 // A NaN operand's result, as the x87 picks it: a quiet NaN before a
@@ -35,8 +25,8 @@ SoftReal propagate_nan(SoftReal a, SoftReal b, unsigned& flags)
 {
     bool a_nan = soft_is_nan(a);
     bool b_nan = soft_is_nan(b);
-    bool a_loud = is_signalling(a);
-    bool b_loud = is_signalling(b);
+    bool a_loud = soft_is_signalling(a);
+    bool b_loud = soft_is_signalling(b);
     if (a_loud || b_loud)
         flags |= FE_INVALID;
     if (!(a_nan && b_nan))
@@ -61,7 +51,7 @@ Unpacked unpack(SoftReal x)
     return {x.sig << lz, soft_scale(x) - lz};
 }
 
-soft_u128 shift_right_sticky(soft_u128 m, int n)
+UInt128 shift_right_sticky(UInt128 m, int n)
 {
     if (n >= 128)
         return m != 0;
@@ -69,10 +59,10 @@ soft_u128 shift_right_sticky(soft_u128 m, int n)
 }
 
 // Square root of X in [2^126, 2^128), rounded down, and the remainder.
-void isqrt(soft_u128 x, std::uint64_t& root, soft_u128& rem)
+void isqrt(UInt128 x, std::uint64_t& root, UInt128& rem)
 {
-    soft_u128 r = 0;
-    soft_u128 bit = static_cast<soft_u128>(1) << 126;
+    UInt128 r = 0;
+    UInt128 bit = static_cast<UInt128>(1) << 126;
     while (bit != 0) {
         if (x >= r + bit) {
             x -= r + bit;
@@ -88,7 +78,7 @@ void isqrt(soft_u128 x, std::uint64_t& root, soft_u128& rem)
 
 } // namespace
 
-SoftReal soft_round_tiny(bool negative, int e, soft_u128 m, unsigned& flags)
+SoftReal soft_round_tiny(bool negative, int e, UInt128 m, unsigned& flags)
 {
     // The x87 detects tininess after rounding: a value that rounds up to the
     // smallest normal in 64 bits is not tiny, though it is below it.
@@ -111,7 +101,7 @@ SoftReal soft_round_tiny(bool negative, int e, soft_u128 m, unsigned& flags)
 
 SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags)
 {
-    if (is_rejected(a) || is_rejected(b))
+    if (soft_is_rejected(a) || soft_is_rejected(b))
         return invalid(flags);
     if (soft_is_nan(a) || soft_is_nan(b))
         return propagate_nan(a, b, flags);
@@ -153,19 +143,19 @@ SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags)
     Unpacked y = unpack(b);
     // 64 or 65 quotient bits, then one more and a sticky bit from the
     // remainder: enough to round, at any depth of underflow.
-    soft_u128 n = static_cast<soft_u128>(x.m) << 64;
-    soft_u128 q = n / y.m;
-    soft_u128 r = (n % y.m) << 1;
+    UInt128 n = static_cast<UInt128>(x.m) << 64;
+    UInt128 q = n / y.m;
+    UInt128 r = (n % y.m) << 1;
     unsigned round = r >= y.m;
     if (round)
         r -= y.m;
-    soft_u128 m = (q << 2) | (round << 1) | (r != 0);
-    return soft_round_pack(negative, x.e - y.e + soft_bias + 61, m, flags);
+    UInt128 m = (q << 2) | (round << 1) | (r != 0);
+    return soft_round_pack(negative, x.e - y.e + real_bias + 61, m, flags);
 }
 
 SoftReal soft_sqrt(SoftReal x, unsigned& flags)
 {
-    if (is_rejected(x))
+    if (soft_is_rejected(x))
         return invalid(flags);
     if (soft_is_nan(x))
         return propagate_nan(x, x, flags);
@@ -175,31 +165,31 @@ SoftReal soft_sqrt(SoftReal x, unsigned& flags)
         return invalid(flags);
     Unpacked u = unpack(x);
     // x = m 2^(p - 63); take X = m 2^k with p - 63 - k even, X in [2^126, 2^128).
-    int p = u.e - soft_bias;
+    int p = u.e - real_bias;
     int k = ((p - 63) & 1) ? 63 : 64;
     std::uint64_t s;
-    soft_u128 rem;
-    isqrt(static_cast<soft_u128>(u.m) << k, s, rem);
+    UInt128 rem;
+    isqrt(static_cast<UInt128>(u.m) << k, s, rem);
     // A root is never halfway: round up when X > (s + 1/2)^2, i.e. rem > s.
     if (rem != 0) {
         flags |= FE_INEXACT;
         if (rem > s)
             s++;
     }
-    int e = (p - 63 - k) / 2 + 63 + soft_bias;
+    int e = (p - 63 - k) / 2 + 63 + real_bias;
     return {s, static_cast<std::uint16_t>(e)};
 }
 
 SoftReal soft_floor(SoftReal x, unsigned& flags)
 {
-    if (is_rejected(x))
+    if (soft_is_rejected(x))
         return invalid(flags);
     if (soft_is_nan(x))
         return propagate_nan(x, x, flags);
     if (soft_is_inf(x) || x.sig == 0)
         return x;
     bool negative = soft_negative(x);
-    int p = soft_scale(x) - soft_bias;
+    int p = soft_scale(x) - real_bias;
     if (p >= 63)
         return x;
     if (p < 0)
@@ -213,59 +203,53 @@ SoftReal soft_floor(SoftReal x, unsigned& flags)
     if (negative) {
         sig += unit;
         if (sig == 0) {
-            sig = soft_int_bit;
+            sig = real_integer_bit;
             e++;
         }
     }
-    return {sig, static_cast<std::uint16_t>((x.se & 0x8000) | e)};
+    return {sig, static_cast<std::uint16_t>((x.se & real_sign_bit) | e)};
 }
 
 SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
 {
-    if (is_rejected(x))
+    if (soft_is_rejected(x))
         return invalid(flags);
     if (soft_is_nan(x)) {
         // The double keeps the top 52 bits of the fraction, quieted.
         SoftReal q = propagate_nan(x, x, flags);
-        return {q.sig & ~((1ull << 11) - 1), q.se};
+        return {q.sig & ~((std::uint64_t{1} << double_dropped_bits) - 1), q.se};
     }
     if (soft_is_inf(x) || x.sig == 0)
         return x;
     bool negative = soft_negative(x);
     Unpacked u = unpack(x);
     // x = m 2^(p - 63). A double keeps 53 bits down to 2^-1022, then down to
-    // the unit 2^-1074: `shift` is the number of m's bits that go.
-    int p = u.e - soft_bias;
-    bool tiny = p < -1022;
-    if (p == -1023 && (u.m >> 11) == (1ull << 53) - 1 && (u.m & 0x7FF) >= 0x400)
-        tiny = false;
-    int shift = tiny ? -1011 - p : 11;
+    // the unit 2^-1074: `shift` is the number of m's bits that go. Tininess
+    // is told after rounding, as the x87 tells it.
+    int p = u.e - real_bias;
+    bool tiny = p < double_exponent_min &&
+                !(p == double_exponent_min - 1 &&
+                  round_off_bits(u.m, double_dropped_bits) >> double_significand_bits != 0);
+    int shift = tiny ? double_unit_exponent + 63 - p : double_dropped_bits;
     std::uint64_t keep;
-    bool up;
     bool inexact;
     if (shift > 64) {
         keep = 0;
-        up = false;
         inexact = true;
     } else if (shift == 64) {
-        keep = 0;
-        up = u.m > half;
+        keep = u.m > half;
         inexact = true;
     } else {
-        std::uint64_t unit = 1ull << shift;
-        std::uint64_t rem = u.m & (unit - 1);
-        std::uint64_t mid = unit >> 1;
-        keep = u.m >> shift;
-        up = rem > mid || (rem == mid && (keep & 1));
-        inexact = rem != 0;
+        keep = round_off_bits(u.m, shift);
+        inexact = (u.m & ((std::uint64_t{1} << shift) - 1)) != 0;
     }
     if (inexact) {
         flags |= FE_INEXACT;
         if (tiny)
             flags |= FE_UNDERFLOW;
     }
-    keep += up;
-    if (p >= 1024 || (p == 1023 && keep == (1ull << 53))) {
+    if (p > double_exponent_max ||
+        (p == double_exponent_max && keep >> double_significand_bits != 0)) {
         flags |= FE_OVERFLOW | FE_INEXACT;
         return soft_signed_inf(negative);
     }
@@ -273,7 +257,7 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
         return soft_signed_zero(negative);
     // keep 2^(p - 63 + shift), widened back exactly.
     int lz = std::countl_zero(keep);
-    int e = p - 63 + shift - lz + 63 + soft_bias;
+    int e = p - 63 + shift - lz + 63 + real_bias;
     return soft_pack(negative, e, keep << lz);
 }
 

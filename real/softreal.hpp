@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "real/realbits.hpp"
+
 // The x87 80-bit extended format in software, bit for bit with the x87 under
 // 64-bit precision control and rounding to nearest (ties to even): a 64-bit
 // significand with an explicit integer bit, then the sign (bit 15 of se) and
@@ -39,13 +41,9 @@ struct SoftReal {
 static_assert(std::is_trivially_copyable_v<SoftReal> && std::is_standard_layout_v<SoftReal>);
 static_assert(offsetof(SoftReal, sig) == 0 && offsetof(SoftReal, se) == 8);
 
-__extension__ typedef unsigned __int128 soft_u128;
-
-constexpr int soft_bias = 16383;
-constexpr int soft_exp_max = 0x7FFF;
-constexpr std::uint64_t soft_int_bit = 1ull << 63;
 // The x87's answer to an invalid operation that has no NaN operand.
-constexpr SoftReal soft_default_nan = {0xC000000000000000ull, 0xFFFF};
+constexpr SoftReal soft_default_nan = {real_integer_bit | real_quiet_bit,
+                                        real_sign_bit | real_exponent_bits};
 
 SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags);
 SoftReal soft_sqrt(SoftReal x, unsigned& flags);
@@ -61,12 +59,12 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags);
 // x87 rejects; op is '+', '-', '*' or '/'.
 SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags);
 // Rounding of a result below the smallest normal: gradual underflow.
-SoftReal soft_round_tiny(bool negative, int e, soft_u128 m, unsigned& flags);
+SoftReal soft_round_tiny(bool negative, int e, UInt128 m, unsigned& flags);
 [[noreturn]] void soft_stop(unsigned flags);
 
 inline int soft_exp(SoftReal x)
 {
-    return x.se & soft_exp_max;
+    return x.se & real_exponent_bits;
 }
 
 inline bool soft_negative(SoftReal x)
@@ -74,29 +72,40 @@ inline bool soft_negative(SoftReal x)
     return x.se >> 15;
 }
 
+// Unnormals, pseudo-infinities and pseudo-NaNs: a nonzero exponent without
+// the integer bit, the encodings the x87 rejects.
+inline bool soft_is_rejected(SoftReal x)
+{
+    return soft_exp(x) != 0 && !(x.sig & real_integer_bit);
+}
+
 // True for NaNs, infinities and the encodings the x87 rejects: what the
 // arithmetic on finite values does not handle.
 inline bool soft_is_special(SoftReal x)
 {
-    int e = soft_exp(x);
-    return e == soft_exp_max || (e != 0 && !(x.sig & soft_int_bit));
+    return soft_exp(x) == real_exponent_bits || soft_is_rejected(x);
 }
 
 inline bool soft_is_nan(SoftReal x)
 {
-    return soft_exp(x) == soft_exp_max && (x.sig << 1) != 0;
+    return soft_exp(x) == real_exponent_bits && (x.sig << 1) != 0;
+}
+
+inline bool soft_is_signalling(SoftReal x)
+{
+    return soft_is_nan(x) && (x.sig & real_integer_bit) && !(x.sig & real_quiet_bit);
 }
 
 inline bool soft_is_inf(SoftReal x)
 {
-    return soft_exp(x) == soft_exp_max && x.sig == soft_int_bit;
+    return soft_exp(x) == real_exponent_bits && x.sig == real_integer_bit;
 }
 
-// The value of the given sign, biased exponent (0 to soft_exp_max) and
+// The value of the given sign, biased exponent (0 to real_exponent_bits) and
 // significand.
 constexpr SoftReal soft_pack(bool negative, int e, std::uint64_t sig)
 {
-    return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | e)};
+    return {sig, static_cast<std::uint16_t>((negative ? real_sign_bit : 0) | e)};
 }
 
 constexpr SoftReal soft_signed_zero(bool negative)
@@ -106,7 +115,7 @@ constexpr SoftReal soft_signed_zero(bool negative)
 
 constexpr SoftReal soft_signed_inf(bool negative)
 {
-    return soft_pack(negative, soft_exp_max, soft_int_bit);
+    return soft_pack(negative, real_exponent_bits, real_integer_bit);
 }
 
 // The exponent that scales the significand: subnormals and pseudo-denormals
@@ -120,7 +129,7 @@ inline int soft_scale(SoftReal x)
 // Rounds m · 2^(e - bias - 127), m nonzero, to the format. With m's top bit at
 // 127 the value lies in [2^(e - bias), 2^(e - bias + 1)). Branch-free where
 // the branch would follow the data: the rounding direction is a coin toss.
-[[gnu::always_inline]] inline SoftReal soft_round_pack(bool negative, int e, soft_u128 m,
+[[gnu::always_inline]] inline SoftReal soft_round_pack(bool negative, int e, UInt128 m,
                                                        unsigned& flags)
 {
     std::uint64_t top = static_cast<std::uint64_t>(m >> 64);
@@ -136,13 +145,13 @@ inline int soft_scale(SoftReal x)
     flags |= lo != 0 ? FE_INEXACT : 0;
     // Ties to even: just under a half, plus the last kept bit, carries into
     // hi exactly when the value rounds up.
-    std::uint64_t rounded = static_cast<std::uint64_t>((m + ((1ull << 63) - 1 + (hi & 1))) >> 64);
+    std::uint64_t rounded = static_cast<std::uint64_t>((m + (real_integer_bit - 1 + (hi & 1))) >> 64);
     if (rounded < hi) [[unlikely]] {
         // All ones rounded up: the next power of two.
-        rounded = soft_int_bit;
+        rounded = real_integer_bit;
         e++;
     }
-    if (e >= soft_exp_max) [[unlikely]] {
+    if (e >= real_exponent_bits) [[unlikely]] {
         flags |= FE_OVERFLOW | FE_INEXACT;
         return soft_signed_inf(negative);
     }
@@ -169,15 +178,15 @@ inline int soft_scale(SoftReal x)
     // The larger significand at bits 126..63, the smaller aligned below it;
     // past 63 places the bits shifted out survive as a sticky bit, which is
     // enough to round.
-    soft_u128 big = static_cast<soft_u128>(ma) << 63;
-    soft_u128 small;
+    UInt128 big = static_cast<UInt128>(ma) << 63;
+    UInt128 small;
     if (d < 64) [[likely]]
-        small = static_cast<soft_u128>(mb) << (63 - d);
+        small = static_cast<UInt128>(mb) << (63 - d);
     else if (d < 127)
         small = (mb >> (d - 63)) | ((mb << (127 - d)) != 0);
     else
         small = mb != 0;
-    soft_u128 m = negative_a != negative_b ? big - small : big + small;
+    UInt128 m = negative_a != negative_b ? big - small : big + small;
     // Exact cancellation gives +0 when rounding to nearest.
     if (m == 0) [[unlikely]]
         return soft_signed_zero(false);
@@ -205,18 +214,18 @@ inline int soft_scale(SoftReal x)
     bool negative = soft_negative(a) != soft_negative(b);
     if (a.sig == 0 || b.sig == 0)
         return soft_signed_zero(negative);
-    soft_u128 m = static_cast<soft_u128>(a.sig) * b.sig;
-    return soft_round_pack(negative, soft_scale(a) + soft_scale(b) - soft_bias + 1, m, flags);
+    UInt128 m = static_cast<UInt128>(a.sig) * b.sig;
+    return soft_round_pack(negative, soft_scale(a) + soft_scale(b) - real_bias + 1, m, flags);
 }
 
 constexpr SoftReal soft_neg(SoftReal x)
 {
-    return {x.sig, static_cast<std::uint16_t>(x.se ^ 0x8000)};
+    return {x.sig, static_cast<std::uint16_t>(x.se ^ real_sign_bit)};
 }
 
 constexpr SoftReal soft_fabs(SoftReal x)
 {
-    return {x.sig, static_cast<std::uint16_t>(x.se & 0x7FFF)};
+    return {x.sig, static_cast<std::uint16_t>(x.se & real_exponent_bits)};
 }
 
 // Exact: every 64-bit integer fits the 64-bit significand.
@@ -226,7 +235,7 @@ constexpr SoftReal soft_from_int(std::int64_t n)
         return {0, 0};
     std::uint64_t mag = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     int lz = std::countl_zero(mag);
-    return soft_pack(n < 0, soft_bias + 63 - lz, mag << lz);
+    return soft_pack(n < 0, real_bias + 63 - lz, mag << lz);
 }
 
 // An operand the comparisons cannot order: a NaN or an encoding the x87
@@ -238,9 +247,8 @@ inline bool soft_unordered(SoftReal a, SoftReal b, bool quiet, unsigned& flags)
     bool b_nan = soft_is_special(b) && !soft_is_inf(b);
     if (!a_nan && !b_nan)
         return false;
-    constexpr std::uint64_t quiet_nan = 3ull << 62;
-    bool a_loud = a_nan && (a.sig & quiet_nan) != quiet_nan;
-    bool b_loud = b_nan && (b.sig & quiet_nan) != quiet_nan;
+    bool a_loud = soft_is_rejected(a) || soft_is_signalling(a);
+    bool b_loud = soft_is_rejected(b) || soft_is_signalling(b);
     if (!quiet || a_loud || b_loud)
         flags |= FE_INVALID;
     return true;
@@ -251,10 +259,10 @@ inline int soft_order(SoftReal a, SoftReal b)
 {
     // Magnitudes as (scale, significand); zeros of either sign are equal.
     auto magnitude = [](SoftReal x) {
-        return x.sig == 0 ? 0 : (static_cast<soft_u128>(soft_scale(x)) << 64) | x.sig;
+        return x.sig == 0 ? 0 : (static_cast<UInt128>(soft_scale(x)) << 64) | x.sig;
     };
-    soft_u128 ma = magnitude(a);
-    soft_u128 mb = magnitude(b);
+    UInt128 ma = magnitude(a);
+    UInt128 mb = magnitude(b);
     if (ma == 0 && mb == 0)
         return 0;
     if (soft_negative(a) != soft_negative(b))

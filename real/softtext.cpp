@@ -12,7 +12,7 @@ constexpr mpfr_exp_t format_emax = 16384;
 constexpr mpfr_exp_t format_emin = -16444;
 // A significand counts units of 2^(exponent - bias - 63); subnormals have
 // the exponent 1.
-constexpr int unit_offset = 16383 + 63;
+constexpr int unit_offset = real_bias + 63;
 
 // Exact: 64 bits fit the precision, and MPFR's default exponent range holds
 // every value of the format. A pseudo-denormal (exponent 0, integer bit set,
@@ -36,7 +36,7 @@ SoftReal from_mpfr(const mpfr_t v)
         return soft_signed_inf(negative);
     if (mpfr_nan_p(v))
         return soft_default_nan;
-    long e = static_cast<long>(mpfr_get_exp(v)) - 1 + 16383;
+    long e = static_cast<long>(mpfr_get_exp(v)) - 1 + real_bias;
     if (e < 1)
         e = 0;
     MPFR_DECL_INIT(units, significand_bits);

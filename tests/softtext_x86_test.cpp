@@ -76,9 +76,9 @@ void expect_same_value(const std::string& text)
 SoftReal canonical(std::uint64_t sig, std::uint16_t se)
 {
     if ((se & 0x7FFF) == 0)
-        sig &= ~soft_int_bit;
+        sig &= ~real_integer_bit;
     else
-        sig |= soft_int_bit;
+        sig |= real_integer_bit;
     return {sig, se};
 }
 
@@ -188,7 +188,7 @@ TEST(SoftText, HalfwayDecimalsReadAsTheCLibrary)
     mpfr_init2(mid, 66);
     char text[200];
     for (int i = 0; i < 5000; i++) {
-        std::uint64_t sig = gen() | soft_int_bit;
+        std::uint64_t sig = gen() | real_integer_bit;
         long e = static_cast<long>(gen() % 40) - 8;
         mpfr_set_uj(mid, sig, MPFR_RNDN);
         mpfr_mul_2si(mid, mid, 1, MPFR_RNDN);

@@ -59,7 +59,7 @@ void append_part(char* text, int& len, const Real& r, int16_t precision)
 // doubles' smallest normal 2^-1022 up to below 2^63. There its double
 // rounding is a normal double and cannot overflow, and the x87 would accept
 // it; everything else, the stops included, takes the general path.
-constexpr int short_biased_from = real_bias - 1022;
+constexpr int short_biased_from = real_bias + double_exponent_min;
 constexpr int short_biased_below = real_bias + 63;
 
 bool is_short(RealBits b)
@@ -85,16 +85,13 @@ bool is_negative(RealBits b)
 RealBits rounded_magnitude(RealBits x)
 {
     int biased = x.sign_exponent & real_exponent_bits;
-    std::uint64_t kept = x.significand >> 11;
-    std::uint64_t rest = x.significand & 0x7FF;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0))
-        kept++;
+    std::uint64_t kept = round_off_bits(x.significand, double_dropped_bits);
     // Rounding up from 53 ones carries into the exponent.
-    if (kept >> 53 != 0) {
+    if (kept >> double_significand_bits != 0) {
         kept >>= 1;
         biased++;
     }
-    return {kept << 11, static_cast<std::uint16_t>(biased)};
+    return {kept << double_dropped_bits, static_cast<std::uint16_t>(biased)};
 }
 
 // The whole test on the bits of a short part: it equals the floor of its
@@ -108,7 +105,7 @@ bool is_whole_short(RealBits x)
     int fraction_bits = short_biased_below - (x.sign_exponent & real_exponent_bits);
     if (fraction_bits > 63)
         return false;
-    int cleared = fraction_bits > 11 ? fraction_bits : 11;
+    int cleared = fraction_bits > double_dropped_bits ? fraction_bits : double_dropped_bits;
     return (x.significand & ((std::uint64_t{1} << cleared) - 1)) == 0;
 }
 

@@ -40,7 +40,7 @@ void compare_texts(const uint8_t* data, size_t size)
     // No operation gives a pseudo-denormal (exponent 0, integer bit set), and
     // the C library does not write one by the value the x87 gives it.
     if (soft_exp(x) == 0)
-        x.sig &= ~soft_int_bit;
+        x.sig &= ~real_integer_bit;
     int width = take_byte(data, size) % widths;
     int decimals = take_byte(data, size) % decimals_taken;
     // A room of 0 writes nothing; the length is counted all the same.
