@@ -15,27 +15,37 @@ void write_text(const char* text)
 // Async-signal-safe, as fp_stop is.
 void on_fpe(int, siginfo_t* info, void*)
 {
-    const char* kind = "Domain";
+    FpFault fault = FpFault::domain;
     switch (info->si_code) {
     case FPE_FLTDIV:
     case FPE_INTDIV:
-        kind = "Divide by 0";
+        fault = FpFault::divide_by_zero;
         break;
     case FPE_FLTOVF:
-        kind = "Overflow";
+        fault = FpFault::overflow;
         break;
     default:
         break;
     }
-    fp_stop(kind);
+    fp_stop(fault);
 }
 
 } // namespace
 
-void fp_stop(const char* kind)
+void fp_stop(FpFault fault)
 {
     write_text("Floating point error: ");
-    write_text(kind);
+    switch (fault) {
+    case FpFault::domain:
+        write_text("Domain");
+        break;
+    case FpFault::divide_by_zero:
+        write_text("Divide by 0");
+        break;
+    case FpFault::overflow:
+        write_text("Overflow");
+        break;
+    }
     write_text(".\n");
     _exit(1);
 }

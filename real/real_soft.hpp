@@ -41,18 +41,9 @@ inline bool real_signbit(Real x)
     return soft_negative(x);
 }
 
-// op(x), stopping where the hardware would trap.
-inline Real soft_checked(SoftReal (*op)(SoftReal, unsigned&), Real x)
-{
-    unsigned flags = 0;
-    Real r = op(x, flags);
-    soft_check(flags);
-    return r;
-}
-
 inline Real real_sqrt(Real x)
 {
-    return soft_checked(soft_sqrt, x);
+    return soft_checked<soft_sqrt>(x);
 }
 
 inline Real real_fabs(Real x)
@@ -62,12 +53,12 @@ inline Real real_fabs(Real x)
 
 inline Real real_floor(Real x)
 {
-    return soft_checked(soft_floor, x);
+    return soft_checked<soft_floor>(x);
 }
 
 inline Real round_to_double(Real x)
 {
-    return soft_checked(soft_round_to_double, x);
+    return soft_checked<soft_round_to_double>(x);
 }
 
 // Every operation has been checked where it was made.

@@ -264,8 +264,8 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
 void soft_stop(unsigned flags)
 {
     if (flags & FE_INVALID)
-        fp_stop("Domain");
+        fp_stop(FpFault::domain);
     if (flags & FE_DIVBYZERO)
-        fp_stop("Divide by 0");
-    fp_stop("Overflow");
+        fp_stop(FpFault::divide_by_zero);
+    fp_stop(FpFault::overflow);
 }

@@ -295,36 +295,34 @@ inline bool soft_le(SoftReal a, SoftReal b, unsigned& flags)
         soft_stop(flags);
 }
 
-[[gnu::always_inline]] inline SoftReal operator+(SoftReal a, SoftReal b)
+// op(args..., flags), stopping where the hardware would trap.
+template <auto op, class... Args>
+[[gnu::always_inline]] inline auto soft_checked(Args... args)
 {
     unsigned flags = 0;
-    SoftReal r = soft_add(a, b, flags);
+    auto r = op(args..., flags);
     soft_check(flags);
     return r;
+}
+
+[[gnu::always_inline]] inline SoftReal operator+(SoftReal a, SoftReal b)
+{
+    return soft_checked<soft_add>(a, b);
 }
 
 [[gnu::always_inline]] inline SoftReal operator-(SoftReal a, SoftReal b)
 {
-    unsigned flags = 0;
-    SoftReal r = soft_sub(a, b, flags);
-    soft_check(flags);
-    return r;
+    return soft_checked<soft_sub>(a, b);
 }
 
 [[gnu::always_inline]] inline SoftReal operator*(SoftReal a, SoftReal b)
 {
-    unsigned flags = 0;
-    SoftReal r = soft_mul(a, b, flags);
-    soft_check(flags);
-    return r;
+    return soft_checked<soft_mul>(a, b);
 }
 
 inline SoftReal operator/(SoftReal a, SoftReal b)
 {
-    unsigned flags = 0;
-    SoftReal r = soft_div(a, b, flags);
-    soft_check(flags);
-    return r;
+    return soft_checked<soft_div>(a, b);
 }
 
 inline SoftReal operator-(SoftReal x)
@@ -354,10 +352,7 @@ inline SoftReal& operator/=(SoftReal& a, SoftReal b)
 
 inline bool operator==(SoftReal a, SoftReal b)
 {
-    unsigned flags = 0;
-    bool r = soft_eq(a, b, flags);
-    soft_check(flags);
-    return r;
+    return soft_checked<soft_eq>(a, b);
 }
 
 inline bool operator!=(SoftReal a, SoftReal b)
@@ -367,18 +362,12 @@ inline bool operator!=(SoftReal a, SoftReal b)
 
 inline bool operator<(SoftReal a, SoftReal b)
 {
-    unsigned flags = 0;
-    bool r = soft_lt(a, b, flags);
-    soft_check(flags);
-    return r;
+    return soft_checked<soft_lt>(a, b);
 }
 
 inline bool operator<=(SoftReal a, SoftReal b)
 {
-    unsigned flags = 0;
-    bool r = soft_le(a, b, flags);
-    soft_check(flags);
-    return r;
+    return soft_checked<soft_le>(a, b);
 }
 
 inline bool operator>(SoftReal a, SoftReal b)
