@@ -1,12 +1,13 @@
 #include "complex/complex.hpp"
 #include "platform/fatal.hpp"
+#include "platform/messages.hpp"
 
 Complex complex_div(Complex a, Complex b)
 {
     Real d = b.re * b.re + b.im * b.im;
     // Exact test: a divisor whose squared modulus underflows to zero stops too.
     if (d == real_zero)
-        fatal_stop(stderr, "\n\n\aERRO: Divisâo por zero.\n");
+        fatal_stop(stderr, stop_division_by_zero.text);
     // No scaling: a quotient that overflows is the floating-point stop.
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
 }

@@ -4,6 +4,7 @@
 #include "platform/fdwrite.hpp"
 #include "real/digits.hpp"
 #include "text/parse.hpp"
+#include "platform/messages.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void input_ended()
 {
-    fatal_stop(stderr, "\n\n\aERRO: Fim inesperado da entrada.\n");
+    fatal_stop(stderr, stop_input_ended.text);
 }
 
 void read_line(char line[line_size])
@@ -25,26 +26,26 @@ void read_line(char line[line_size])
 // "Coeficiente do termo de grau %d : ", formed in place and written at once.
 void write_coefficient_prompt(int32_t i)
 {
-    static constexpr char lead[] = "Coeficiente do termo de grau ";
-    static constexpr size_t lead_length = sizeof lead - 1;
-    char prompt[lead_length + 24];
-    memcpy(prompt, lead, lead_length);
+    constexpr size_t lead_length = sizeof text_coefficient_prompt - 1;
+    constexpr size_t end_length = sizeof text_coefficient_prompt_end - 1;
+    char prompt[lead_length + 20 + end_length];
+    memcpy(prompt, text_coefficient_prompt, lead_length);
     int used = put_digits(prompt, static_cast<int>(lead_length), static_cast<uint64_t>(i), 1);
-    memcpy(prompt + used, " : ", 3);
-    fd_write_all(STDERR_FILENO, prompt, static_cast<size_t>(used) + 3);
+    memcpy(prompt + used, text_coefficient_prompt_end, end_length);
+    fd_write_all(STDERR_FILENO, prompt, static_cast<size_t>(used) + end_length);
 }
 
 } // namespace
 
 int16_t dialogue_degree()
 {
-    fputs("\nGrau da equaçâo? ", stderr);
+    fputs(text_degree_prompt, stderr);
     int16_t degree = 0;
     DegreeRead read = input_degree(stdin, degree);
     if (read == degree_absent)
         input_ended();
     if (read == degree_invalid)
-        fatal_stop(stderr, "\n\n\aERRO: Grau inválido.\n");
+        fatal_stop(stderr, stop_invalid_degree.text);
     return degree;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/console.hpp"
 #include "text/file.hpp"
 #include "text/listing.hpp"
+#include "platform/messages.hpp"
 
 #include <cstdio>
 
@@ -24,8 +25,8 @@ void echo_polynomial(Polynomial p)
     // the search stops the run; a file that cannot be made goes unremarked.
     poly_save(coefficient_file, p, coefficient_precision, held ? &listing : nullptr);
     console_clear();
-    printf("\nGrau de p(x) = %d\n\n", p.degree);
-    fputs("Coeficientes do polinômio segundo a ordem decrescente das potências:\n\n", stdout);
+    printf(text_degree_echo, p.degree);
+    fputs(text_coefficients_heading, stdout);
     if (held && listing.added == listing.count)
         listing_write(listing);
     else

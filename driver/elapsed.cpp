@@ -1,5 +1,6 @@
 #include "driver/elapsed.hpp"
 #include "platform/clock.hpp"
+#include "platform/messages.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -78,11 +79,11 @@ void format_elapsed(long double x, char text[elapsed_text_size])
     int used = 0;
     text[0] = '\0';
     if (h != 0)
-        append(text, used, "%d h ", h);
+        append(text, used, text_hours, h);
     if (m != 0)
-        append(text, used, "%d min ", m);
+        append(text, used, text_minutes, m);
     if (s == 0 && c == 0)
         return;
-    append(text, used, "%d,", s);
-    append(text, used, "%02d s", c);
+    append(text, used, text_seconds, s);
+    append(text, used, text_hundredths, c);
 }

@@ -2,6 +2,7 @@
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
 #include "platform/memory.hpp"
+#include "platform/messages.hpp"
 
 #include <cstdio>
 
@@ -42,5 +43,5 @@ int raiz_run()
 void stop_if_output_lost()
 {
     if (!console_flush())
-        fatal_stop(stderr, "\n\n\aERRO: Nâo foi possível escrever a saída.\n");
+        fatal_stop(stderr, stop_output_lost.text);
 }

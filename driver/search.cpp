@@ -6,6 +6,7 @@
 #include "real/realtext.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
+#include "platform/messages.hpp"
 
 #include <cstdio>
 
@@ -27,7 +28,7 @@ int16_t show_status()
 {
     int16_t row = console_cursor_row();
     console_move(1, row);
-    fputs("Resolvendo...", stdout);
+    fputs(text_solving, stdout);
     return row;
 }
 
@@ -44,7 +45,7 @@ Method find_root(Polynomial p, Complex& z)
         muller_solve(p, z, fine_tol, fine_limit, muller_spacing);
         return muller;
     }
-    fatal_stop(stdout, "\a\n\nNâo foi possível encontrar uma raiz da equaçâo.\n");
+    fatal_stop(stdout, stop_no_root);
 }
 
 // Back to column 1 of the status row. Without a known row, or with one that
@@ -68,12 +69,11 @@ void write_report(Complex z, Real p_test, Real q_test, Method method,
     real_fixed(im, sizeof im, 23, 15, z.im);
     real_exponent(p_text, sizeof p_text, 7, 2, p_test);
     real_exponent(q_text, sizeof q_text, 7, 2, q_test);
-    fputs("RAIZ ENCONTRADA            Parte real        Parte imaginária\n", stdout);
-    fputs("-------------------------------------------------------------\n", stdout);
-    printf("      z       %s %s", re, im);
-    printf("\n\n\nTestes:     │p(z)│ = %s     │q(1/z)│ = %s", p_text, q_text);
-    printf("\n\nMétodo utilizado: %s", method == laguerre ? "Laguerre" : "Muller");
-    printf("\n\nTempo gasto: %s\n\n", time_text);
+    fputs(text_report_heading, stdout);
+    printf(text_report_root, re, im);
+    printf(text_report_tests, p_text, q_text);
+    printf(text_report_method, method == laguerre ? text_laguerre : text_muller);
+    printf(text_report_time, time_text);
 }
 
 bool is_zero(Complex c)

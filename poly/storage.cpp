@@ -1,5 +1,6 @@
 #include "poly/poly.hpp"
 #include "platform/fatal.hpp"
+#include "platform/messages.hpp"
 
 #include <cstdlib>
 
@@ -7,7 +8,7 @@ namespace {
 
 [[noreturn]] void out_of_memory()
 {
-    fatal_stop(stderr, "\n\n\aERRO: Nâo há memória suficiente.\n");
+    fatal_stop(stderr, stop_no_memory.text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "real/fpstop.hpp"
 #include "platform/fdwrite.hpp"
+#include "platform/messages.hpp"
 
 #include <csignal>
 #include <cstring>
@@ -34,19 +35,17 @@ void on_fpe(int, siginfo_t* info, void*)
 
 void fp_stop(FpFault fault)
 {
-    write_text("Floating point error: ");
     switch (fault) {
     case FpFault::domain:
-        write_text("Domain");
+        write_text(stop_fp_domain.text);
         break;
     case FpFault::divide_by_zero:
-        write_text("Divide by 0");
+        write_text(stop_fp_divide_by_zero.text);
         break;
     case FpFault::overflow:
-        write_text("Overflow");
+        write_text(stop_fp_overflow.text);
         break;
     }
-    write_text(".\n");
     _exit(1);
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// Every text the program asks, reports or stops with.
+
+#include <cstddef>
+
+// The texts are exact on purpose, accents and all: scripts and users compare
+// them byte for byte, so a change here changes the program's interface.
+
+// Two texts joined when compiled, so that each is still written at once.
+template <std::size_t N>
+struct JoinedText {
+    char text[N];
+};
+
+template <std::size_t A, std::size_t B>
+constexpr JoinedText<A + B - 1> join_texts(const char (&a)[A], const char (&b)[B])
+{
+    JoinedText<A + B - 1> joined{};
+    for (std::size_t i = 0; i + 1 < A; i++)
+        joined.text[i] = a[i];
+    for (std::size_t i = 0; i < B; i++)
+        joined.text[A - 1 + i] = b[i];
+    return joined;
+}
+
+// The dialogue, on standard error.
+inline constexpr char text_degree_prompt[] = "\nGrau da equaçâo? ";
+inline constexpr char text_coefficient_prompt[] = "Coeficiente do termo de grau ";
+inline constexpr char text_coefficient_prompt_end[] = " : ";
+
+// The echo of the polynomial and the report, on standard output.
+inline constexpr char text_degree_echo[] = "\nGrau de p(x) = %d\n\n";
+inline constexpr char text_coefficients_heading[] =
+    "Coeficientes do polinômio segundo a ordem decrescente das potências:\n\n";
+inline constexpr char text_solving[] = "Resolvendo...";
+inline constexpr char text_report_heading[] =
+    "RAIZ ENCONTRADA            Parte real        Parte imaginária\n"
+    "-------------------------------------------------------------\n";
+inline constexpr char text_report_root[] = "      z       %s %s";
+inline constexpr char text_report_tests[] = "\n\n\nTestes:     │p(z)│ = %s     │q(1/z)│ = %s";
+inline constexpr char text_report_method[] = "\n\nMétodo utilizado: %s";
+inline constexpr char text_laguerre[] = "Laguerre";
+inline constexpr char text_muller[] = "Muller";
+inline constexpr char text_report_time[] = "\n\nTempo gasto: %s\n\n";
+// The parts of the time text, each left out when zero.
+inline constexpr char text_hours[] = "%d h ";
+inline constexpr char text_minutes[] = "%d min ";
+inline constexpr char text_seconds[] = "%d,";
+inline constexpr char text_hundredths[] = "%02d s";
+
+// The stops, each with status 1. The error stops write on standard error
+// after one prefix; the search's own on standard output.
+inline constexpr char error_prefix[] = "\n\n\aERRO: ";
+inline constexpr auto stop_invalid_degree = join_texts(error_prefix, "Grau inválido.\n");
+inline constexpr auto stop_input_ended = join_texts(error_prefix, "Fim inesperado da entrada.\n");
+inline constexpr auto stop_no_memory = join_texts(error_prefix, "Nâo há memória suficiente.\n");
+inline constexpr auto stop_division_by_zero = join_texts(error_prefix, "Divisâo por zero.\n");
+inline constexpr auto stop_output_lost =
+    join_texts(error_prefix, "Nâo foi possível escrever a saída.\n");
+inline constexpr char stop_no_root[] = "\a\n\nNâo foi possível encontrar uma raiz da equaçâo.\n";
+
+// The floating-point stop, on standard error, one text for each kind.
+inline constexpr char fp_error_prefix[] = "Floating point error: ";
+inline constexpr auto stop_fp_domain = join_texts(fp_error_prefix, "Domain.\n");
+inline constexpr auto stop_fp_divide_by_zero = join_texts(fp_error_prefix, "Divide by 0.\n");
+inline constexpr auto stop_fp_overflow = join_texts(fp_error_prefix, "Overflow.\n");
