@@ -3,15 +3,14 @@
 
 Real complex_abs(Complex a)
 {
-    Real s = a.re * a.re + a.im * a.im;
     // The double rounding overflows from a modulus of about 1.34e154.
-    return sqrt_of_double(round_to_double(s));
+    return sqrt_of_double(round_to_double(complex_abs_squared(a)));
 }
 
 Complex complex_larger(Complex a, Complex b)
 {
-    Real na = a.re * a.re + a.im * a.im;
-    Real nb = b.re * b.re + b.im * b.im;
+    Real na = complex_abs_squared(a);
+    Real nb = complex_abs_squared(b);
     // Strict: equal squared moduli give the second argument.
     return na > nb ? a : b;
 }

@@ -49,6 +49,12 @@ inline Complex complex_add_real(Real r, Complex a)
     return {r + a.re, a.im};
 }
 
+// |a|^2, the sum of the parts' squares.
+inline Real complex_abs_squared(Complex a)
+{
+    return a.re * a.re + a.im * a.im;
+}
+
 // Stops the program with the division message when |b|^2 is exactly zero.
 Complex complex_div(Complex a, Complex b);
 // No zero test: the reciprocal of zero divides 0 by 0, which is the

@@ -4,7 +4,7 @@
 
 Complex complex_div(Complex a, Complex b)
 {
-    Real d = b.re * b.re + b.im * b.im;
+    Real d = complex_abs_squared(b);
     // Exact test: a divisor whose squared modulus underflows to zero stops too.
     if (d == real_zero)
         fatal_stop(stderr, stop_division_by_zero.text);
@@ -14,6 +14,6 @@ Complex complex_div(Complex a, Complex b)
 
 Complex complex_recip(Complex a)
 {
-    Real d = a.re * a.re + a.im * a.im;
+    Real d = complex_abs_squared(a);
     return {a.re / d, (-a.im) / d};
 }

@@ -31,7 +31,7 @@ Complex complex_sqrt(Complex z)
         return {sqrt_of_double(round_to_double(x)), real_zero};
     }
 
-    Real m = sqrt_of_double(round_to_double(x * x + y * y));
+    Real m = sqrt_of_double(round_to_double(complex_abs_squared({x, y})));
     Real re = half_root(x + m);
     Real im = half_root((-x) + m);
     // Applied to a zero imaginary part too, which then becomes -0 for y < 0.
