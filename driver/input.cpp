@@ -1,4 +1,5 @@
 #include "driver/input.hpp"
+#include "real/digits.hpp"
 
 namespace {
 
@@ -7,6 +8,9 @@ bool is_space(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+// The largest magnitude of a degree, |INT16_MIN|.
+constexpr std::uint64_t magnitude_cap = std::uint64_t{INT16_MAX} + 1;
 
 } // namespace
 
@@ -17,11 +21,9 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
         c = getc_unlocked(in);
     if (c == EOF)
         return degree_absent;
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
+    bool negative = c == '-';
+    if (is_sign(c))
         c = getc_unlocked(in);
-    }
     if (!is_digit(c)) {
         if (c != EOF)
             ungetc(c, in);
@@ -29,16 +31,18 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
     }
     // The magnitude is capped just past the range, so a long run of digits
     // cannot overflow while it is still read to its end.
-    int32_t magnitude = 0;
+    std::uint64_t magnitude = 0;
     while (is_digit(c)) {
-        if (magnitude <= 32768)
-            magnitude = magnitude * 10 + (c - '0');
+        if (magnitude <= magnitude_cap)
+            magnitude = append_digit(magnitude, c);
         c = getc_unlocked(in);
     }
     if (c != EOF)
         ungetc(c, in);
-    int32_t value = negative ? -magnitude : magnitude;
-    if (value < -32768 || value > 32767)
+    auto value = static_cast<int32_t>(magnitude);
+    if (negative)
+        value = -value;
+    if (value < INT16_MIN || value > INT16_MAX)
         return degree_invalid;
     degree = static_cast<int16_t>(value);
     return degree_read;

@@ -125,14 +125,15 @@ bool screen_size(winsize& size)
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
 }
 
-// Reads one run of digits; false when there is none or the value passes 32767.
+// Reads one run of digits; false when there is none or the value passes
+// INT16_MAX. The digit helpers of the number type sit above this layer.
 bool parse_number(const char* text, size_t length, size_t& at, int32_t& value)
 {
     size_t first = at;
     value = 0;
     while (at < length && text[at] >= '0' && text[at] <= '9') {
         value = value * 10 + (text[at] - '0');
-        if (value > 32767)
+        if (value > INT16_MAX)
             return false;
         at++;
     }

@@ -1,6 +1,25 @@
 #pragma once
 
+// Decimal digits and signs, read and written.
+
 #include <cstdint>
+
+// A decimal digit; c may be a character or what getc returned.
+constexpr bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool is_sign(int c)
+{
+    return c == '+' || c == '-';
+}
+
+// v with the digit c written after it, wrapping past 2^64.
+constexpr std::uint64_t append_digit(std::uint64_t v, int c)
+{
+    return v * 10 + static_cast<std::uint64_t>(c - '0');
+}
 
 // The number of decimal digits of v, 1 for 0.
 inline int digit_count(std::uint64_t v)

@@ -76,7 +76,7 @@ bool short_decimal(const char* text, std::size_t length, Real& v)
     const char* c = text;
     const char* end = text + length;
     bool negative = *c == '-';
-    if (*c == '+' || *c == '-')
+    if (is_sign(*c))
         c++;
     std::uint64_t m = 0;
     int significant = 0;
@@ -91,7 +91,7 @@ bool short_decimal(const char* text, std::size_t length, Real& v)
             significant++;
         if (significant > exact_digits)
             return false;
-        m = m * 10 + static_cast<std::uint64_t>(*c - '0');
+        m = append_digit(m, *c);
         places += point;
     }
     if (places > exact_places)

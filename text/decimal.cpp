@@ -14,7 +14,7 @@ Real decimal_prefix(const char* text, int16_t n)
     // point: the conversion must not see a second sign, point, comma, slash,
     // exponent or anything else it would read on its own.
     int16_t i = 0;
-    if (n > 0 && (text[0] == '+' || text[0] == '-'))
+    if (n > 0 && is_sign(text[0]))
         i++;
     bool digits = false;
     bool point = false;

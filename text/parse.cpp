@@ -10,11 +10,6 @@ constexpr char number_alphabet[] = "0123456789/+-.,";
 // Appended to an imaginary piece without digits: "i" is 1i, "-i" is -1i.
 constexpr char unit[] = "1";
 
-bool is_sign(char c)
-{
-    return c == '+' || c == '-';
-}
-
 int16_t first_non_blank(const char* line, int16_t n)
 {
     int16_t start = 0;
@@ -74,7 +69,7 @@ int16_t filter_piece(char* kept, const char* piece, int16_t n, bool& imaginary)
 // An imaginary piece of "", "+" or "-" stands for 1, +1 or -1 times i.
 int16_t complete_unit(char* kept, int16_t k)
 {
-    if (k == 0 || (k == 1 && (kept[0] == '+' || kept[0] == '-')))
+    if (k == 0 || (k == 1 && is_sign(kept[0])))
         kept[k++] = unit[0];
     return k;
 }
@@ -106,7 +101,7 @@ std::uint64_t digits_value(const char*& c, const char* end)
 {
     std::uint64_t m = 0;
     for (; c < end && is_digit(*c); c++)
-        m = m * 10 + static_cast<std::uint64_t>(*c - '0');
+        m = append_digit(m, *c);
     return m;
 }
 

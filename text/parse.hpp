@@ -3,16 +3,11 @@
 #include <cstdint>
 
 #include "complex/complex.hpp"
+#include "real/digits.hpp"
 
 // Characters of one coefficient line; the reader looks at no more than this
 // many characters of any text it is given.
 constexpr int16_t line_max = 100;
-
-// A decimal digit; c may be a character or what getc returned.
-inline bool is_digit(int c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Reads one coefficient line in the free notation. Every text gives a value;
 // a zero denominator is the floating-point stop.
