@@ -11,9 +11,18 @@ constexpr int sse_mask_shift = 7;
 // Invalid operation, division by zero and overflow: what the program stops on.
 constexpr uint16_t trapped = 0x01 | 0x04 | 0x08;
 
-// x87 control word: all six exceptions masked except the three we trap,
-// precision control 64-bit (bits 8-9 = 11), rounding to nearest (bits 10-11 = 00).
-constexpr unsigned short x87_control = 0x037F & ~trapped;
+// x87 control word: bits 8-9 = 11 give 64-bit precision, bits 10-11 = 00
+// rounding to nearest; bit 6 is reserved and reads as set. All six
+// exceptions are masked except the three we trap.
+constexpr uint16_t x87_precision_64 = 0x0300;
+constexpr uint16_t x87_control_reserved = 0x0040;
+constexpr unsigned short x87_control =
+    (x87_precision_64 | x87_control_reserved | exceptions) & ~trapped;
+
+// x87 status word: bit 7 summarises the unmasked raised flags, bit 15 (busy)
+// mirrors it.
+constexpr uint32_t x87_error_summary = 0x0080;
+constexpr uint32_t x87_busy = 0x8000;
 
 // The x87 environment as fnstenv stores it in 32-bit protected mode.
 struct X87Env {
@@ -28,8 +37,7 @@ void set_x87_flags(uint16_t flags)
 {
     X87Env env;
     __asm__ volatile("fnstenv %0" : "=m"(env));
-    // Bit 7 summarises unmasked raised flags, bit 15 mirrors it.
-    env.status = (env.status & ~uint32_t{0x80BF}) | flags;
+    env.status = (env.status & ~(exceptions | x87_error_summary | x87_busy)) | flags;
     __asm__ volatile("fldenv %0" : : "m"(env));
 }
 
