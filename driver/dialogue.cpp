@@ -1,5 +1,5 @@
+#include "driver/dialogue.hpp"
 #include "driver/input.hpp"
-#include "driver/run.hpp"
 #include "platform/fatal.hpp"
 #include "platform/fdwrite.hpp"
 #include "real/digits.hpp"
@@ -42,9 +42,9 @@ int16_t dialogue_degree()
     fputs(text_degree_prompt, stderr);
     int16_t degree = 0;
     DegreeRead read = input_degree(stdin, degree);
-    if (read == degree_absent)
+    if (read == DegreeRead::absent)
         input_ended();
-    if (read == degree_invalid)
+    if (read == DegreeRead::invalid)
         fatal_stop(stderr, stop_invalid_degree.text);
     return degree;
 }

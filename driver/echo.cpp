@@ -1,4 +1,4 @@
-#include "driver/run.hpp"
+#include "driver/echo.hpp"
 #include "platform/console.hpp"
 #include "text/file.hpp"
 #include "text/listing.hpp"

@@ -20,14 +20,14 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
     while (is_space(c))
         c = getc_unlocked(in);
     if (c == EOF)
-        return degree_absent;
+        return DegreeRead::absent;
     bool negative = c == '-';
     if (is_sign(c))
         c = getc_unlocked(in);
     if (!is_digit(c)) {
         if (c != EOF)
             ungetc(c, in);
-        return degree_invalid;
+        return DegreeRead::invalid;
     }
     // The magnitude is capped just past the range, so a long run of digits
     // cannot overflow while it is still read to its end.
@@ -43,9 +43,9 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
     if (negative)
         value = -value;
     if (value < INT16_MIN || value > INT16_MAX)
-        return degree_invalid;
+        return DegreeRead::invalid;
     degree = static_cast<int16_t>(value);
-    return degree_read;
+    return DegreeRead::read;
 }
 
 bool input_line(FILE* in, char line[line_size])

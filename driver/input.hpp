@@ -9,10 +9,10 @@
 // is read and dropped. The buffer holds them and the terminating zero.
 constexpr int line_size = line_max + 1;
 
-enum DegreeRead {
-    degree_read,
-    degree_invalid, // no integer where the degree stands, or one outside 16 bits
-    degree_absent,  // the input ended, or could not be read, before any non-blank
+enum class DegreeRead {
+    read,
+    invalid, // no integer where the degree stands, or one outside 16 bits
+    absent,  // the input ended, or could not be read, before any non-blank
 };
 
 // Reads a degree as "%d" does: white space (line ends included) skipped, an

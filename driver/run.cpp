@@ -1,4 +1,7 @@
 #include "driver/run.hpp"
+#include "driver/dialogue.hpp"
+#include "driver/echo.hpp"
+#include "driver/search.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
 #include "platform/memory.hpp"

@@ -1,5 +1,5 @@
+#include "driver/search.hpp"
 #include "driver/elapsed.hpp"
-#include "driver/run.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
 #include "poly/eval.hpp"
@@ -21,7 +21,7 @@ constexpr int16_t fine_limit = 50;
 constexpr Real muller_spacing = real_bits(0xD1B71758E219652C, 0x3FF1); // 1e-4
 constexpr Complex start_point = {real_one, real_one};
 
-enum Method { laguerre, muller };
+enum class Method { laguerre, muller };
 
 // The row of the status line, or 0 when the console cannot tell it.
 int16_t show_status()
@@ -37,13 +37,13 @@ Method find_root(Polynomial p, Complex& z)
     z = start_point;
     if (laguerre_solve(p, z, coarse_tol, coarse_limit) == 1) {
         laguerre_solve(p, z, fine_tol, fine_limit);
-        return laguerre;
+        return Method::laguerre;
     }
     // Muller starts afresh, not from where Laguerre gave up.
     z = start_point;
     if (muller_solve(p, z, coarse_tol, coarse_limit, muller_spacing) == 1) {
         muller_solve(p, z, fine_tol, fine_limit, muller_spacing);
-        return muller;
+        return Method::muller;
     }
     fatal_stop(stdout, stop_no_root);
 }
@@ -65,14 +65,14 @@ void write_report(Complex z, Real p_test, Real q_test, Method method,
     char im[real_text_size];
     char p_text[real_text_size];
     char q_text[real_text_size];
-    real_fixed(re, sizeof re, 23, 15, z.re);
-    real_fixed(im, sizeof im, 23, 15, z.im);
-    real_exponent(p_text, sizeof p_text, 7, 2, p_test);
-    real_exponent(q_text, sizeof q_text, 7, 2, q_test);
+    real_fixed(re, sizeof re, report_part_width, report_part_decimals, z.re);
+    real_fixed(im, sizeof im, report_part_width, report_part_decimals, z.im);
+    real_exponent(p_text, sizeof p_text, report_test_width, report_test_decimals, p_test);
+    real_exponent(q_text, sizeof q_text, report_test_width, report_test_decimals, q_test);
     fputs(text_report_heading, stdout);
     printf(text_report_root, re, im);
     printf(text_report_tests, p_text, q_text);
-    printf(text_report_method, method == laguerre ? text_laguerre : text_muller);
+    printf(text_report_method, method == Method::laguerre ? text_laguerre : text_muller);
     printf(text_report_time, time_text);
 }
 

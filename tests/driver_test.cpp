@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "driver/input.hpp"
-#include "driver/run.hpp"
+#include "driver/search.hpp"
 #include "support/same.hpp"
 
 namespace {
@@ -38,37 +38,37 @@ struct DegreeRow {
 TEST(InputDegree, ReadsLikePercentD)
 {
     const DegreeRow rows[] = {
-        {"plain", "2\n", degree_read, 2, "\n"},
-        {"plus sign", "+3\n", degree_read, 3, "\n"},
-        {"minus sign", "-7\n", degree_read, -7, "\n"},
-        {"white space and line ends skipped", " \n\t\r\n\v\f 5 x", degree_read, 5, " x"},
-        {"stops after the last digit", "2 1+i\n1\n", degree_read, 2, " 1+i\n1\n"},
-        {"leading zeros", "007\n", degree_read, 7, "\n"},
-        {"no line end", "4", degree_read, 4, ""},
-        {"point ends the number", "1.5\n", degree_read, 1, ".5\n"},
-        {"letter ends the number", "0x10", degree_read, 0, "x10"},
-        {"largest", "32767\n", degree_read, 32767, "\n"},
-        {"smallest", "-32768\n", degree_read, -32768, "\n"},
-        {"negative zero", "-0\n", degree_read, 0, "\n"},
-        {"one past the largest", "32768\n", degree_invalid, 0, "\n"},
-        {"one past the smallest", "-32769\n", degree_invalid, 0, "\n"},
+        {"plain", "2\n", DegreeRead::read, 2, "\n"},
+        {"plus sign", "+3\n", DegreeRead::read, 3, "\n"},
+        {"minus sign", "-7\n", DegreeRead::read, -7, "\n"},
+        {"white space and line ends skipped", " \n\t\r\n\v\f 5 x", DegreeRead::read, 5, " x"},
+        {"stops after the last digit", "2 1+i\n1\n", DegreeRead::read, 2, " 1+i\n1\n"},
+        {"leading zeros", "007\n", DegreeRead::read, 7, "\n"},
+        {"no line end", "4", DegreeRead::read, 4, ""},
+        {"point ends the number", "1.5\n", DegreeRead::read, 1, ".5\n"},
+        {"letter ends the number", "0x10", DegreeRead::read, 0, "x10"},
+        {"largest", "32767\n", DegreeRead::read, 32767, "\n"},
+        {"smallest", "-32768\n", DegreeRead::read, -32768, "\n"},
+        {"negative zero", "-0\n", DegreeRead::read, 0, "\n"},
+        {"one past the largest", "32768\n", DegreeRead::invalid, 0, "\n"},
+        {"one past the smallest", "-32769\n", DegreeRead::invalid, 0, "\n"},
         // A cap one lower would drop the last digit and read -32768.
-        {"the smallest with a digit more", "-327680\n", degree_invalid, 0, "\n"},
-        {"forty thousand", "40000\n", degree_invalid, 0, "\n"},
-        {"many digits read to their end", "123456789012345678901234567890\nx", degree_invalid, 0, "\nx"},
-        {"letters", "abc\n", degree_invalid, 0, "abc\n"},
-        {"empty input", "", degree_absent, 0, ""},
-        {"only white space", "\n \n", degree_absent, 0, ""},
-        {"lone sign", "-\n", degree_invalid, 0, "\n"},
-        {"lone sign at the end", "-", degree_invalid, 0, ""},
-        {"sign then blank", "+ 3\n", degree_invalid, 0, " 3\n"},
-        {"two signs", "--3\n", degree_invalid, 0, "-3\n"},
+        {"the smallest with a digit more", "-327680\n", DegreeRead::invalid, 0, "\n"},
+        {"forty thousand", "40000\n", DegreeRead::invalid, 0, "\n"},
+        {"many digits read to their end", "123456789012345678901234567890\nx", DegreeRead::invalid, 0, "\nx"},
+        {"letters", "abc\n", DegreeRead::invalid, 0, "abc\n"},
+        {"empty input", "", DegreeRead::absent, 0, ""},
+        {"only white space", "\n \n", DegreeRead::absent, 0, ""},
+        {"lone sign", "-\n", DegreeRead::invalid, 0, "\n"},
+        {"lone sign at the end", "-", DegreeRead::invalid, 0, ""},
+        {"sign then blank", "+ 3\n", DegreeRead::invalid, 0, " 3\n"},
+        {"two signs", "--3\n", DegreeRead::invalid, 0, "-3\n"},
     };
     for (const DegreeRow& r : rows) {
         FILE* in = stream_of(r.input);
         int16_t degree = 0;
         EXPECT_EQ(input_degree(in, degree), r.result) << r.name;
-        if (r.result == degree_read) {
+        if (r.result == DegreeRead::read) {
             EXPECT_EQ(degree, r.degree) << r.name;
         }
         EXPECT_EQ(rest_of(in), r.rest) << r.name;

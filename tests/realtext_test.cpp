@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "driver/search.hpp"
 #include "real/digits.hpp"
 #include "real/fpenv.hpp"
 #include "real/realtext.hpp"
@@ -86,13 +87,13 @@ TEST(RealFixed, Table)
         {"tie at the tenth decimal, up to even", real_bits(0xC000000000000000, 0x3FF5), 0, 10,
          "0.0014648438"},
         {"1/3 at ten decimals", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFD), 0, 10, "0.3333333333"},
-        {"report width, tie down to even", real_bits(0x8000800000000000, 0x3FFF), 23, 15,
+        {"report width, tie down to even", real_bits(0x8000800000000000, 0x3FFF), report_part_width, report_part_decimals,
          "      1.000015258789062"},
-        {"report width, tie up to even", real_bits(0x8001800000000000, 0x3FFF), 23, 15,
+        {"report width, tie up to even", real_bits(0x8001800000000000, 0x3FFF), report_part_width, report_part_decimals,
          "      1.000045776367188"},
-        {"report width, negative", -one_and_half, 23, 15, "     -1.500000000000000"},
-        {"report width, negative zero", -real_zero, 23, 15, "     -0.000000000000000"},
-        {"report width overflowed by a long value", below_ten_to_36, 23, 15,
+        {"report width, negative", -one_and_half, report_part_width, report_part_decimals, "     -1.500000000000000"},
+        {"report width, negative zero", -real_zero, report_part_width, report_part_decimals, "     -0.000000000000000"},
+        {"report width overflowed by a long value", below_ten_to_36, report_part_width, report_part_decimals,
          "999999999999999999978714485678407680.000000000000000"},
         {"the last whole below 10^36", below_ten_to_36, 0, 0, "999999999999999999978714485678407680"},
         {"smallest subnormal", smallest_subnormal, 0, 10, "0.0000000000"},
@@ -115,9 +116,9 @@ TEST(RealExponent, Table)
         {"smallest normal", smallest_normal, 0, 3, "3.362E-4932"},
         {"smallest subnormal", smallest_subnormal, 0, 2, "3.65E-4951"},
         {"negative zero", -real_zero, 0, 2, "-0.00E+00"},
-        {"test width, a small value", real_bits(0xA7C5AC471B478423, 0x3FEE), 7, 2, "1.00E-05"},
-        {"test width, zero", real_zero, 7, 2, "0.00E+00"},
-        {"test width, a three-digit exponent", real_bits(0x8000000000000000, 0x3C00), 7, 2,
+        {"test width, a small value", real_bits(0xA7C5AC471B478423, 0x3FEE), report_test_width, report_test_decimals, "1.00E-05"},
+        {"test width, zero", real_zero, report_test_width, report_test_decimals, "0.00E+00"},
+        {"test width, a three-digit exponent", real_bits(0x8000000000000000, 0x3C00), report_test_width, report_test_decimals,
          "1.11E-308"},
     };
     for (const TextCase& c : cases)
@@ -130,8 +131,8 @@ TEST(RealFixed, LargestFiniteValueWholeAndWithinTheRoom)
     std::string digits = integer_text(0xFFFFFFFFFFFFFFFF, 16383 - 63);
     ASSERT_EQ(digits.size(), 4933u);
     EXPECT_EQ(fixed(0, 0, largest_finite), digits);
-    EXPECT_EQ(fixed(23, 15, -largest_finite), "-" + digits + ".000000000000000");
-    EXPECT_LT(fixed(23, 15, -largest_finite).size(), real_text_size);
+    EXPECT_EQ(fixed(report_part_width, report_part_decimals, -largest_finite), "-" + digits + ".000000000000000");
+    EXPECT_LT(fixed(report_part_width, report_part_decimals, -largest_finite).size(), real_text_size);
 }
 
 TEST(RealFixed, CutToTheRoomAndCountsTheWholeText)
