@@ -1,4 +1,5 @@
 #include "driver/elapsed.hpp"
+#include "driver/elapsed_internal.hpp"
 #include "platform/clock.hpp"
 #include "platform/messages.hpp"
 
@@ -24,8 +25,8 @@ void clock_read(TimeOfDay& t)
     clock_time_of_day(t.hours, t.minutes, t.seconds, t.hundredths);
 }
 
-long double elapsed_seconds(uint8_t h1, uint8_t m1, uint8_t s1, uint8_t c1,
-                            uint8_t h2, uint8_t m2, uint8_t s2, uint8_t c2)
+long double elapsed_seconds(uint8_t h1, uint8_t m1, uint8_t s1, uint8_t c1, uint8_t h2, uint8_t m2,
+                            uint8_t s2, uint8_t c2)
 {
     long double dh = static_cast<long double>(h2) - static_cast<long double>(h1);
     long double dm = static_cast<long double>(m2) - static_cast<long double>(m1);

@@ -23,12 +23,6 @@ constexpr int elapsed_text_size = 20;
 // The local time of day, to the hundredth.
 void clock_read(TimeOfDay& t);
 
-// Seconds from the first reading to the second: the field differences, with
-// no carry between fields, as ((dh*3600 + dm*60) + ds) + dc/100. Negative
-// when the second reading is earlier in the day.
-long double elapsed_seconds(uint8_t h1, uint8_t m1, uint8_t s1, uint8_t c1,
-                            uint8_t h2, uint8_t m2, uint8_t s2, uint8_t c2);
-
 // The seconds between two readings of the search; a second reading earlier
 // in the day means the search ran past midnight, and a day is added.
 long double search_duration(TimeOfDay t1, TimeOfDay t2);

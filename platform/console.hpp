@@ -26,7 +26,3 @@ int16_t console_cursor_row();
 // Moves the cursor to a column and row, both 1-based. Writes nothing, and
 // gives false, when there is no screen or the position lies outside it.
 bool console_move(int16_t col, int16_t row);
-
-// The row of a cursor position report, ESC [ row ; col R and nothing else,
-// or 0 for anything else.
-int16_t console_parse_position(const char* reply, size_t length);

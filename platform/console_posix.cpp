@@ -1,4 +1,5 @@
 #include "platform/console.hpp"
+#include "platform/console_internal.hpp"
 #include "platform/fdwrite.hpp"
 
 #include <cerrno>

@@ -36,11 +36,6 @@ inline RealBits real_bits_of(const Real& x)
     return {x.sig, x.se};
 }
 
-inline bool real_signbit(Real x)
-{
-    return soft_negative(x);
-}
-
 inline Real real_sqrt(Real x)
 {
     return soft_checked<soft_sqrt>(x);

@@ -40,11 +40,6 @@ inline RealBits real_bits_of(const Real& x)
     return b;
 }
 
-inline bool real_signbit(Real x)
-{
-    return std::signbit(x);
-}
-
 // The x87 root itself, correctly rounded, trapping a negative operand as
 // invalid; written out so that the program needs no maths library.
 inline Real real_sqrt(Real x)

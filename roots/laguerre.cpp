@@ -1,4 +1,5 @@
 #include "roots/laguerre.hpp"
+#include "roots/laguerre_internal.hpp"
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "roots/below.hpp"

@@ -83,9 +83,9 @@ TEST(ComplexArithmetic, RecipChangesSignBeforeDividing)
     // of the opposite sign of its zero.
     Complex r = complex_recip({2_r, 0_r});
     expect_same(r.re, 0.5_r, "the real part");
-    EXPECT_TRUE(real_signbit(r.im));
+    expect_same(r.im, -0_r, "the imaginary part of 1/(2 + 0i)");
     r = complex_recip({2_r, -0_r});
-    EXPECT_FALSE(real_signbit(r.im));
+    expect_same(r.im, 0_r, "the imaginary part of 1/(2 - 0i)");
 }
 
 TEST(ComplexArithmetic, SquareFormsTwiceReFirst)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.hpp"
+#include "platform/console_internal.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/elapsed.hpp"
+#include "driver/elapsed_internal.hpp"
 
 namespace {
 

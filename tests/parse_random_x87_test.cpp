@@ -20,6 +20,7 @@
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "text/parse.hpp"
+#include "text/parse_internal.hpp"
 
 namespace {
 

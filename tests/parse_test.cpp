@@ -8,6 +8,7 @@
 #include <string>
 
 #include "text/parse.hpp"
+#include "text/parse_internal.hpp"
 #include "support/exact.hpp"
 #include "support/real_literal.hpp"
 

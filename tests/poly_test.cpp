@@ -261,9 +261,9 @@ TEST(PolyDerivative, Table)
     // Too small a degree gives +0 in both parts.
     std::vector<Complex> c = {a0, a1};
     Complex d = poly_eval_d2(over(c, 1), z);
-    EXPECT_FALSE(real_signbit(d.re) || real_signbit(d.im));
+    expect_same(d, Complex{0_r, 0_r}, "p'' of degree 1");
     d = poly_eval_d1(over(c, 0), z);
-    EXPECT_FALSE(real_signbit(d.re) || real_signbit(d.im));
+    expect_same(d, Complex{0_r, 0_r}, "p' of degree 0");
 }
 
 TEST(PolyDerivative, HighDegreeAgainstWrittenOutCoefficients)

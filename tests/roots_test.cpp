@@ -12,6 +12,7 @@
 #include "poly/poly.hpp"
 #include "real/realtext.hpp"
 #include "roots/laguerre.hpp"
+#include "roots/laguerre_internal.hpp"
 #include "roots/muller.hpp"
 #include "support/exact.hpp"
 #include "support/real_literal.hpp"

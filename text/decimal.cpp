@@ -1,5 +1,8 @@
+#include "text/decimal.hpp"
+#include "real/digits.hpp"
 #include "real/realtext.hpp"
 #include "text/parse.hpp"
+#include "text/parse_internal.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,7 @@
 #include "text/parse.hpp"
+#include "text/decimal.hpp"
+#include "text/parse_internal.hpp"
+#include "real/digits.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -12,6 +12,7 @@
 #include "check.hpp"
 #include "support/same.hpp"
 #include "text/parse.hpp"
+#include "text/parse_internal.hpp"
 
 namespace {
 
