@@ -1,5 +1,7 @@
 #pragma once
 
+// The complex numbers of the program and their arithmetic.
+
 #include <cstdint>
 
 #include "real/real.hpp"

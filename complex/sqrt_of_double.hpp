@@ -1,5 +1,7 @@
 #pragma once
 
+// The square root every complex root and modulus is taken with.
+
 #include "real/real.hpp"
 
 // Square root of a double, taken in extended precision: the extended value

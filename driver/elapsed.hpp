@@ -1,5 +1,7 @@
 #pragma once
 
+// The clock's readings and the time text of the report.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The reading of the degree and of the coefficient lines from a stream.
+
 #include <cstdint>
 #include <cstdio>
 

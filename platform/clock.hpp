@@ -1,5 +1,7 @@
 #pragma once
 
+// The system's clock.
+
 #include <cstdint>
 
 // The local time of day; the hundredths are the sub-second part, truncated.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The screen: standard output, the clearing and the cursor.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The stop with a message of the program's own.
+
 #include <cstdio>
 
 // Writes the message to the stream and ends the program by the normal exit

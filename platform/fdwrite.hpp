@@ -1,5 +1,7 @@
 #pragma once
 
+// A write to a file descriptor that a signal handler may make.
+
 #include <cstddef>
 
 // Writes all n bytes to fd with write(2) alone, retrying after a signal;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The heap, tuned and prepared for the root finders.
+
 #include <cstddef>
 
 // Tunes the allocator for the root finders' pattern: work arrays of up to

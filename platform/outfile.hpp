@@ -1,5 +1,7 @@
 #pragma once
 
+// The file the coefficients are saved to.
+
 #include <csignal>
 #include <cstddef>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The values of a polynomial's first and second derivatives.
+
 #include "poly/poly.hpp"
 
 // p'(z) and p''(z); (0, 0) when the degree is too small. Each call owns two

@@ -1,5 +1,7 @@
 #pragma once
 
+// A polynomial's value and its synthetic division.
+
 #include "poly/poly.hpp"
 
 // Synthetic division by (x - z): quotient gets degree n - 1 and elements

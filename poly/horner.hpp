@@ -1,5 +1,7 @@
 #pragma once
 
+// The one Horner loop the evaluations share.
+
 #include <cstdint>
 
 #include "complex/complex.hpp"

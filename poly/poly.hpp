@@ -1,5 +1,7 @@
 #pragma once
 
+// Polynomials with complex coefficients and their storage.
+
 #include <cstdint>
 
 #include "complex/complex.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The floating-point environment the program runs in.
+
 // FpHeld is the machine's: RAIZ_X86 where the build sets the x87 and SSE
 // units directly, <fenv.h> elsewhere.
 #if defined(RAIZ_X86)

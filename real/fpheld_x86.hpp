@@ -1,5 +1,7 @@
 #pragma once
 
+// The environment fp_hold keeps, on the x87 and SSE units.
+
 #include <cstdint>
 
 // What fp_hold keeps to give back: the x87 control and status words and the

@@ -1,5 +1,7 @@
 #pragma once
 
+// The floating-point stop.
+
 // What the floating-point stop names: an invalid operation ("Domain"), a
 // division by zero ("Divide by 0") and an overflow ("Overflow").
 enum class FpFault { domain, divide_by_zero, overflow };

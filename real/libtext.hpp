@@ -1,5 +1,7 @@
 #pragma once
 
+// The library's decimal conversions of Real.
+
 #include <cstddef>
 
 #include "real/real.hpp"

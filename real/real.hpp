@@ -1,5 +1,7 @@
 #pragma once
 
+// Real, the program's number type, as the build chose it.
+
 // The program's reals: the 80-bit extended format, 64-bit significand with
 // an explicit integer bit, 15-bit exponent, rounding to nearest. The build
 // names one: RAIZ_X87, long double itself, where the hardware has it;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Real as the software extended type.
+
 #include <bit>
 #include <concepts>
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include "real/realbits.hpp"
 #include "real/softreal.hpp"
 
-// Real as the software type, whose operations check what the hardware traps.
+// Its operations check what the hardware traps.
 using Real = SoftReal;
 
 constexpr Real real_bits(std::uint64_t sig, std::uint16_t se)

@@ -1,5 +1,7 @@
 #pragma once
 
+// Real as the x87's long double.
+
 #include <bit>
 #include <cmath>
 #include <concepts>
@@ -8,7 +10,6 @@
 
 #include "real/realbits.hpp"
 
-// Real as the x87's own long double.
 using Real = long double;
 
 // A value given by its bits: the significand and the sign-and-exponent word

@@ -1,5 +1,7 @@
 #pragma once
 
+// The decimal texts of Real: read, fixed and exponent notation.
+
 #include <cstddef>
 
 #include "real/real.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The 80-bit extended format in software.
+
 #include <bit>
 #include <cfenv>
 #include <cstddef>
@@ -8,11 +10,10 @@
 
 #include "real/realbits.hpp"
 
-// The x87 80-bit extended format in software, bit for bit with the x87 under
-// 64-bit precision control and rounding to nearest (ties to even): a 64-bit
-// significand with an explicit integer bit, then the sign (bit 15 of se) and
-// a 15-bit exponent biased by 16383. On x86-64 its first ten bytes are those
-// of a long double.
+// Bit for bit with the x87 under 64-bit precision control and rounding to
+// nearest (ties to even): a 64-bit significand with an explicit integer bit,
+// then the sign (bit 15 of se) and a 15-bit exponent biased by 16383. On
+// x86-64 its first ten bytes are those of a long double.
 //
 // Results are always canonical. Operands the x87 does not accept — a nonzero
 // exponent with the integer bit clear (unnormals, pseudo-infinities and

@@ -1,5 +1,7 @@
 #pragma once
 
+// The decimal texts of the software extended type.
+
 #include <cstddef>
 
 #include "real/softreal.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The root finders' test of a value against a bound.
+
 #include "complex/complex.hpp"
 
 // The methods' test of a value against a bound. Strict: a modulus equal to

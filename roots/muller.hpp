@@ -1,5 +1,7 @@
 #pragma once
 
+// Muller's method.
+
 #include "poly/poly.hpp"
 
 // Improves z in place towards a root of poly; 1 on success, 0 on failure.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Text gathered in blocks before it is written.
+
 #include <cstddef>
 #include <cstdio>
 

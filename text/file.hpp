@@ -1,5 +1,7 @@
 #pragma once
 
+// The coefficients saved to a file.
+
 #include <cstdint>
 
 #include "poly/poly.hpp"

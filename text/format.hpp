@@ -1,5 +1,7 @@
 #pragma once
 
+// The text of a complex value, in the reader's notation.
+
 #include <cstdint>
 
 #include "complex/complex.hpp"

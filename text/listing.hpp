@@ -1,5 +1,7 @@
 #pragma once
 
+// The listing of the coefficients on the screen.
+
 #include <cstddef>
 #include <cstdint>
 
