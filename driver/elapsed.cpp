@@ -58,8 +58,8 @@ void format_elapsed(long double x, char text[elapsed_text_size])
     int m = static_cast<int>(truncl(r1 / 60.0L));
     long double r2 = r1 - 60.0L * m;
     int s = static_cast<int>(truncl(r2));
-    // To nearest, ties to even, in the one rounding mode the program sets;
-    // rint is the x87 frndint in line, where nearbyint is a library call.
+    // To nearest, ties to even: rint rounds in the current mode, which the
+    // program keeps at nearest. On x86 it is in line, with no maths library.
     int c = static_cast<int>(std::rint((r2 - s) * 100.0L));
 
     // A fraction of .995 or more rounds up to the next whole second; carried

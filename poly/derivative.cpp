@@ -18,14 +18,11 @@ Complex derivative_element(const Complex* a, int32_t k)
     return {f * a[k + s].re, f * a[k + s].im};
 }
 
-// The derivative of order s of poly at z. W and D are obtained, even when the
-// degree is too small, and all n + 1 coefficients are copied into D: the
-// derivative is formed from a copy of its own, never from the caller's array,
-// so a call takes and fills the storage the method does, and meets the
-// memory stop where the method does. The copy is made as the evaluation
-// reaches each element: a_(k+s) is copied just before the derivative's
-// element k is formed from it, so the storage is swept once rather than
-// three times; the s lowest are copied at the end.
+// The derivative of order s of poly at z, from a copy D of all n + 1
+// coefficients and a work array W, obtained even for too small a degree:
+// the call takes and fills the storage the method does, and meets the
+// memory stop where it does. a_(k+s) is copied just before the element k is
+// formed from it, so the storage is swept once; the s lowest come last.
 template <int s>
 Complex derivative_value(Polynomial poly, Complex z)
 {

@@ -6,13 +6,10 @@
 
 #include "complex/complex.hpp"
 
-// Synthetic division by (x - z) of the polynomial of degree n >= 1 whose
-// element k is coef(k): b_(n-1) = coef(n), then b_k = z*b_(k+1) + coef(k+1)
-// for k = n-2 down to 0, z first in the product and the product first in the
-// sum; b receives b_0..b_(n-1) and the result is the remainder z*b_0 + coef(0).
-// coef is called once for each k, from n down to 0. The one Horner loop of
-// the program: poly_divide reads the elements, the derivative values form
-// theirs as the loop reaches them.
+// Synthetic division by (x - z) of the degree-n polynomial (n >= 1) whose
+// element k is coef(k), called once each from n down to 0: b_(n-1) = coef(n),
+// then b_k = z*b_(k+1) + coef(k+1), z first in the product and the product
+// first in the sum. b gets b_0..b_(n-1); the result is z*b_0 + coef(0).
 template <class Coef>
 Complex horner_divide(int32_t n, Coef coef, Complex z, Complex* b)
 {

@@ -10,19 +10,15 @@
 #include "real/fpheld_fenv.hpp"
 #endif
 
-// The program's floating-point environment: 64-bit significands, rounding to
-// nearest, and traps on invalid operation, division by zero and overflow.
-// Underflow, inexact and denormal operands go on silently. A trap ends the
-// process at once with "Floating point error: <kind>.\n" and status 1. The
-// software type's operations make the same checks themselves; where the
-// hardware does not trap, they are the only ones.
+// 64-bit significands, rounding to nearest, and a stop ("Floating point
+// error: <kind>.\n", status 1) on invalid operation, division by zero and
+// overflow; underflow, inexact and denormal operands go on silently.
+// The software type checks its own operations the same way.
 void fp_setup();
 
-// Library code outside the program's own arithmetic (decimal conversion,
-// formatting) may raise exceptions on purpose; run it between these two.
-// Inside, every exception is masked. fp_restore gives back both control
-// words and the flags as they stood at fp_hold: those raised inside are
-// dropped, so they cannot fire later; a trap already pending at fp_hold
-// still fires.
+// Library code that may raise exceptions on purpose (decimal conversion,
+// formatting) runs between these two, with every exception masked.
+// fp_restore gives back the environment and the flags of fp_hold: flags
+// raised inside are dropped, a trap pending before still fires.
 void fp_hold(FpHeld* saved);
 void fp_restore(const FpHeld* saved);

@@ -45,9 +45,9 @@ void set_x87_flags(uint16_t flags)
 constexpr uint32_t sse_rounding = 0x6000;
 
 // Both units round to nearest, start with no flag raised and trap what the
-// program stops on, double arithmetic as the extended; with the software
-// type they guard what is left on the hardware, as the elapsed time. Set
-// here directly, so that the program needs no maths library.
+// program stops on: the x87 carries the reals (with the software type, the
+// elapsed time), SSE the compiler's conversions. Set by the instructions
+// themselves, as <fenv.h>'s functions would need the maths library.
 void start_environment()
 {
     __asm__ volatile("fnclex");

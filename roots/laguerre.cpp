@@ -12,7 +12,10 @@ Complex scale_by(int32_t k, Complex a)
     return complex_scale(real_from_int(k), a);
 }
 
-// One Laguerre step from z, where p(z) = pz.
+// One Laguerre step from z, where p(z) = pz. The term evaluates p, p' and
+// p'' itself and p' is evaluated again here: the results are held to this
+// sequence of operations, whose allocations meet the memory stop where the
+// method does, so no value is saved between them.
 Complex laguerre_step(Polynomial poly, Complex z, Complex pz)
 {
     Complex r = complex_sqrt(laguerre_term(poly, z));

@@ -1,7 +1,6 @@
 #pragma once
 
-// The reader's own steps, under the names its description gives them: for
-// its tests, not for other callers.
+// The reader's own steps, by name: for its tests, not for other callers.
 
 #include <cstdint>
 
