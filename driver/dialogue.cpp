@@ -1,14 +1,16 @@
 #include "driver/dialogue.hpp"
-#include "driver/input.hpp"
-#include "platform/fatal.hpp"
-#include "platform/fdwrite.hpp"
-#include "real/digits.hpp"
-#include "text/parse.hpp"
-#include "platform/messages.hpp"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+
+#include "driver/input.hpp"
+#include "platform/fatal.hpp"
+#include "platform/fdwrite.hpp"
+#include "platform/messages.hpp"
+#include "real/digits.hpp"
+#include "text/parse.hpp"
 
 namespace {
 

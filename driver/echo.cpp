@@ -1,10 +1,11 @@
 #include "driver/echo.hpp"
-#include "platform/console.hpp"
-#include "text/file.hpp"
-#include "text/listing.hpp"
-#include "platform/messages.hpp"
 
 #include <cstdio>
+
+#include "platform/console.hpp"
+#include "platform/messages.hpp"
+#include "text/file.hpp"
+#include "text/listing.hpp"
 
 namespace {
 

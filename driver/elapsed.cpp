@@ -1,10 +1,11 @@
 #include "driver/elapsed.hpp"
-#include "driver/elapsed_internal.hpp"
-#include "platform/clock.hpp"
-#include "platform/messages.hpp"
 
 #include <cmath>
 #include <cstdio>
+
+#include "driver/elapsed_internal.hpp"
+#include "platform/clock.hpp"
+#include "platform/messages.hpp"
 
 namespace {
 
@@ -37,8 +38,8 @@ long double elapsed_seconds(uint8_t h1, uint8_t m1, uint8_t s1, uint8_t c1, uint
 
 long double search_duration(TimeOfDay t1, TimeOfDay t2)
 {
-    long double x = elapsed_seconds(t1.hours, t1.minutes, t1.seconds, t1.hundredths,
-                                    t2.hours, t2.minutes, t2.seconds, t2.hundredths);
+    long double x = elapsed_seconds(t1.hours, t1.minutes, t1.seconds, t1.hundredths, t2.hours,
+                                    t2.minutes, t2.seconds, t2.hundredths);
     // The clock reads the time of day only: a second reading earlier in the
     // day was taken after midnight.
     if (x < 0.0L)

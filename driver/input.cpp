@@ -1,4 +1,5 @@
 #include "driver/input.hpp"
+
 #include "real/digits.hpp"
 
 namespace {

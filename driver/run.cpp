@@ -1,4 +1,7 @@
 #include "driver/run.hpp"
+
+#include <cstdio>
+
 #include "driver/dialogue.hpp"
 #include "driver/echo.hpp"
 #include "driver/search.hpp"
@@ -6,8 +9,6 @@
 #include "platform/fatal.hpp"
 #include "platform/memory.hpp"
 #include "platform/messages.hpp"
-
-#include <cstdio>
 
 namespace {
 

@@ -1,21 +1,22 @@
 #include "driver/search.hpp"
+
+#include <cstdio>
+
 #include "driver/elapsed.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
+#include "platform/messages.hpp"
 #include "poly/eval.hpp"
 #include "real/realtext.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
-#include "platform/messages.hpp"
-
-#include <cstdio>
 
 namespace {
 
 // The coarse call of a method decides whether it found a root; the fine call
 // that follows only polishes the point, and its result is not looked at.
 constexpr Real coarse_tol = real_bits(0xA7C5AC471B478423, 0x3FEE); // 1e-5
-constexpr Real fine_tol = real_bits(0xAFEBFF0BCB24AAFF, 0x3FDA); // 1e-11
+constexpr Real fine_tol = real_bits(0xAFEBFF0BCB24AAFF, 0x3FDA);   // 1e-11
 constexpr int16_t coarse_limit = 50;
 constexpr int16_t fine_limit = 50;
 constexpr Real muller_spacing = real_bits(0xD1B71758E219652C, 0x3FF1); // 1e-4
@@ -58,8 +59,7 @@ void return_to_status(int16_t row)
     fputs("\r", stdout);
 }
 
-void write_report(Complex z, Real p_test, Real q_test, Method method,
-                  const char* time_text)
+void write_report(Complex z, Real p_test, Real q_test, Method method, const char* time_text)
 {
     char re[real_text_size];
     char im[real_text_size];

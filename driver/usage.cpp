@@ -1,8 +1,9 @@
 #include "driver/usage.hpp"
-#include "driver/run.hpp"
 
 #include <cstdio>
 #include <cstring>
+
+#include "driver/run.hpp"
 
 namespace {
 

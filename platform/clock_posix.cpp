@@ -2,8 +2,7 @@
 
 #include <ctime>
 
-void clock_time_of_day(uint8_t& hours, uint8_t& minutes, uint8_t& seconds,
-                       uint8_t& hundredths)
+void clock_time_of_day(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths)
 {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);

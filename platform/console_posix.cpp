@@ -1,6 +1,10 @@
 #include "platform/console.hpp"
-#include "platform/console_internal.hpp"
-#include "platform/fdwrite.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -8,12 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <initializer_list>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+
+#include "platform/console_internal.hpp"
+#include "platform/fdwrite.hpp"
 
 namespace {
 

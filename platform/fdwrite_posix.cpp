@@ -1,7 +1,8 @@
 #include "platform/fdwrite.hpp"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 bool fd_write_all(int fd, const char* text, size_t n)
 {

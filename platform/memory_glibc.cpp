@@ -1,12 +1,13 @@
 #include "platform/memory.hpp"
 
-#include <cstdint>
-#include <cstdlib>
-#include <initializer_list>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 
 // The GNU C library's allocator, tuned, on a kernel that backs memory in
 // advance (MADV_POPULATE_WRITE); the build picks this file only there.

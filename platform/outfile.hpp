@@ -16,7 +16,7 @@ constexpr size_t outfile_name_size = 4096;
 // place, as the user set it up, without waiting for a reader; a reader that
 // leaves early makes the writes fail instead of ending the program.
 struct OutFile {
-    FILE* stream;                  // where the text goes
+    FILE* stream; // where the text goes
     const char* name;
     char temp[outfile_name_size]; // the file beside it; empty when in place
     sigset_t signals_before;      // the mask before SIGPIPE was held, in place

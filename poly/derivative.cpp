@@ -1,4 +1,5 @@
 #include "poly/derivative.hpp"
+
 #include "poly/horner.hpp"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "poly/eval.hpp"
+
 #include "poly/horner.hpp"
 
 void poly_divide(Polynomial poly, Complex z, Polynomial& quotient, Complex& remainder)
@@ -10,7 +11,8 @@ void poly_divide(Polynomial poly, Complex z, Polynomial& quotient, Complex& rema
         remainder = a[0];
         return;
     }
-    remainder = horner_divide(n, [a](int32_t k) { return a[k]; }, z, quotient.coef);
+    auto element = [a](int32_t k) { return a[k]; };
+    remainder = horner_divide(n, element, z, quotient.coef);
 }
 
 Complex poly_eval(Polynomial poly, Complex z)

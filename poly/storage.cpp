@@ -1,8 +1,8 @@
-#include "poly/poly.hpp"
+#include <cstdlib>
+
 #include "platform/fatal.hpp"
 #include "platform/messages.hpp"
-
-#include <cstdlib>
+#include "poly/poly.hpp"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "real/fpenv.hpp"
-#include "real/fpstop.hpp"
 
 #include <fenv.h>
+
+#include "real/fpstop.hpp"
 
 namespace {
 

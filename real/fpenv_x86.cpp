@@ -1,4 +1,5 @@
 #include "real/fpenv.hpp"
+
 #include "real/fpstop.hpp"
 
 namespace {

@@ -1,10 +1,12 @@
 #include "real/fpstop.hpp"
-#include "platform/fdwrite.hpp"
-#include "platform/messages.hpp"
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
+
+#include "platform/fdwrite.hpp"
+#include "platform/messages.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "real/libtext.hpp"
+
 #include "real/softtext.hpp"
 
 Real library_decimal(const char* text)

@@ -1,4 +1,5 @@
 #include "real/softreal.hpp"
+
 #include "real/fpstop.hpp"
 
 namespace {

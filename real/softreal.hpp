@@ -44,7 +44,7 @@ static_assert(offsetof(SoftReal, sig) == 0 && offsetof(SoftReal, se) == 8);
 
 // The x87's answer to an invalid operation that has no NaN operand.
 constexpr SoftReal soft_default_nan = {real_integer_bit | real_quiet_bit,
-                                        real_sign_bit | real_exponent_bits};
+                                       real_sign_bit | real_exponent_bits};
 
 SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags);
 SoftReal soft_sqrt(SoftReal x, unsigned& flags);
@@ -146,7 +146,8 @@ inline int soft_scale(SoftReal x)
     flags |= lo != 0 ? FE_INEXACT : 0;
     // Ties to even: just under a half, plus the last kept bit, carries into
     // hi exactly when the value rounds up.
-    std::uint64_t rounded = static_cast<std::uint64_t>((m + (real_integer_bit - 1 + (hi & 1))) >> 64);
+    std::uint64_t rounded =
+        static_cast<std::uint64_t>((m + (real_integer_bit - 1 + (hi & 1))) >> 64);
     if (rounded < hi) [[unlikely]] {
         // All ones rounded up: the next power of two.
         rounded = real_integer_bit;

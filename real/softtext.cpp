@@ -1,7 +1,8 @@
 #include "real/softtext.hpp"
 
-#include <cstdio>
 #include <mpfr.h>
+
+#include <cstdio>
 
 namespace {
 

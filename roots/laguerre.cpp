@@ -1,8 +1,9 @@
 #include "roots/laguerre.hpp"
-#include "roots/laguerre_internal.hpp"
+
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "roots/below.hpp"
+#include "roots/laguerre_internal.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "roots/muller.hpp"
+
 #include "poly/eval.hpp"
 #include "roots/below.hpp"
 
@@ -37,15 +38,15 @@ Complex fit_b(const MullerFit& m)
 // B + s or B - s, whichever is larger; equal moduli give B - s.
 Complex denominator(Complex a, Complex b, Complex c)
 {
-    Complex disc = complex_sub(complex_square(b), complex_scale(real_from_int(4), complex_mul(a, c)));
+    Complex disc =
+        complex_sub(complex_square(b), complex_scale(real_from_int(4), complex_mul(a, c)));
     Complex s = complex_sqrt(disc);
     return complex_larger(complex_add(b, s), complex_sub(b, s));
 }
 
 } // namespace
 
-int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter,
-                     Real spacing)
+int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Real spacing)
 {
     Real spacing2 = real_from_int(2) * spacing;
     Complex x0 = z;

@@ -1,10 +1,11 @@
 #include "text/decimal.hpp"
+
+#include <cstring>
+
 #include "real/digits.hpp"
 #include "real/realtext.hpp"
 #include "text/parse.hpp"
 #include "text/parse_internal.hpp"
-
-#include <cstring>
 
 Real text_to_real(const char* text)
 {

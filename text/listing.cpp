@@ -77,8 +77,9 @@ void listing_write(const HeldListing& listing)
     size_t start = 0;
     while (start < listing.used) {
         const void* next = memchr(listing.text + start + 1, '\n', listing.used - start - 1);
-        size_t end = next == nullptr ? listing.used
-                                     : static_cast<size_t>(static_cast<const char*>(next) - listing.text);
+        size_t end = next == nullptr
+                         ? listing.used
+                         : static_cast<size_t>(static_cast<const char*>(next) - listing.text);
         fwrite(listing.text + start, 1, end - start, stdout);
         start = end;
     }

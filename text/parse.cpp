@@ -1,10 +1,11 @@
 #include "text/parse.hpp"
-#include "text/decimal.hpp"
-#include "text/parse_internal.hpp"
-#include "real/digits.hpp"
 
 #include <cstdint>
 #include <cstring>
+
+#include "real/digits.hpp"
+#include "text/decimal.hpp"
+#include "text/parse_internal.hpp"
 
 namespace {
 
