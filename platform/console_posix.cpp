@@ -42,13 +42,12 @@ size_t read_reply(int fd, char* reply)
         long left = reply_wait_ms - ms_since(start);
         if (left <= 0)
             break;
+        // A byte is read once poll has one; either call, interrupted, is
+        // made again, and a timeout or a failure ends the reply.
         pollfd pfd = {fd, POLLIN, 0};
-        int ready = poll(&pfd, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        ssize_t got = read(fd, reply + n, 1);
+        ssize_t got = poll(&pfd, 1, static_cast<int>(left));
+        if (got > 0)
+            got = read(fd, reply + n, 1);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

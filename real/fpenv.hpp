@@ -15,6 +15,8 @@
 // overflow; underflow, inexact and denormal operands go on silently.
 // The software type checks its own operations the same way.
 void fp_setup();
+// The machine's part of fp_setup: its units set as the program runs them.
+void fp_start_environment();
 
 // Library code that may raise exceptions on purpose (decimal conversion,
 // formatting) runs between these two, with every exception masked.

@@ -2,24 +2,12 @@
 
 #include <fenv.h>
 
-#include "real/fpstop.hpp"
-
-namespace {
-
 // Here the floating-point unit does not trap; the software type checks its
 // own operations.
-void start_environment()
+void fp_start_environment()
 {
     fesetround(FE_TONEAREST);
     feclearexcept(FE_ALL_EXCEPT);
-}
-
-} // namespace
-
-void fp_setup()
-{
-    fp_stop_on_traps();
-    start_environment();
 }
 
 void fp_hold(FpHeld* saved)

@@ -1,7 +1,5 @@
 #include "real/fpenv.hpp"
 
-#include "real/fpstop.hpp"
-
 namespace {
 
 // The six exception bits, in the same order in both units: masks in the x87
@@ -45,11 +43,13 @@ void set_x87_flags(uint16_t flags)
 // MXCSR's rounding control, bits 13-14: 00 is to nearest.
 constexpr uint32_t sse_rounding = 0x6000;
 
+} // namespace
+
 // Both units round to nearest, start with no flag raised and trap what the
 // program stops on: the x87 carries the reals (with the software type, the
 // elapsed time), SSE the compiler's conversions. Set by the instructions
 // themselves, as <fenv.h>'s functions would need the maths library.
-void start_environment()
+void fp_start_environment()
 {
     __asm__ volatile("fnclex");
     uint32_t mxcsr;
@@ -58,14 +58,6 @@ void start_environment()
     __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
     unsigned short cw = x87_control;
     __asm__ volatile("fldcw %0" : : "m"(cw));
-}
-
-} // namespace
-
-void fp_setup()
-{
-    fp_stop_on_traps();
-    start_environment();
 }
 
 void fp_hold(FpHeld* saved)

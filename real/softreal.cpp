@@ -59,6 +59,23 @@ UInt128 shift_right_sticky(UInt128 m, int n)
     return (m >> n) | ((m << (128 - n)) != 0);
 }
 
+// The result, in r, of a one-operand operation that its operand settles
+// alone: a rejected encoding, a NaN, or a zero or an infinity, which gives
+// itself.
+// False for any other x.
+bool unary_special(SoftReal x, SoftReal& r, unsigned& flags)
+{
+    if (soft_is_rejected(x))
+        r = invalid(flags);
+    else if (soft_is_nan(x))
+        r = propagate_nan(x, x, flags);
+    else if (x.sig == 0 || soft_is_inf(x))
+        r = x;
+    else
+        return false;
+    return true;
+}
+
 // Square root of X in [2^126, 2^128), rounded down, and the remainder.
 void isqrt(UInt128 x, std::uint64_t& root, UInt128& rem)
 {
@@ -156,12 +173,11 @@ SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags)
 
 SoftReal soft_sqrt(SoftReal x, unsigned& flags)
 {
-    if (soft_is_rejected(x))
+    if (soft_is_inf(x) && soft_negative(x))
         return invalid(flags);
-    if (soft_is_nan(x))
-        return propagate_nan(x, x, flags);
-    if (x.sig == 0 || (soft_is_inf(x) && !soft_negative(x)))
-        return x;
+    SoftReal r;
+    if (unary_special(x, r, flags))
+        return r;
     if (soft_negative(x))
         return invalid(flags);
     Unpacked u = unpack(x);
@@ -183,12 +199,9 @@ SoftReal soft_sqrt(SoftReal x, unsigned& flags)
 
 SoftReal soft_floor(SoftReal x, unsigned& flags)
 {
-    if (soft_is_rejected(x))
-        return invalid(flags);
-    if (soft_is_nan(x))
-        return propagate_nan(x, x, flags);
-    if (soft_is_inf(x) || x.sig == 0)
-        return x;
+    SoftReal r;
+    if (unary_special(x, r, flags))
+        return r;
     bool negative = soft_negative(x);
     int p = soft_scale(x) - real_bias;
     if (p >= 63)
@@ -213,15 +226,11 @@ SoftReal soft_floor(SoftReal x, unsigned& flags)
 
 SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
 {
-    if (soft_is_rejected(x))
-        return invalid(flags);
-    if (soft_is_nan(x)) {
-        // The double keeps the top 52 bits of the fraction, quieted.
-        SoftReal q = propagate_nan(x, x, flags);
-        return {q.sig & ~((std::uint64_t{1} << double_dropped_bits) - 1), q.se};
-    }
-    if (soft_is_inf(x) || x.sig == 0)
-        return x;
+    // A NaN keeps the top 52 bits of its fraction, quieted; no other value
+    // settled here has a bit below them.
+    SoftReal r;
+    if (unary_special(x, r, flags))
+        return {r.sig & ~((std::uint64_t{1} << double_dropped_bits) - 1), r.se};
     bool negative = soft_negative(x);
     Unpacked u = unpack(x);
     // x = m 2^(p - 63). A double keeps 53 bits down to 2^-1022, then down to

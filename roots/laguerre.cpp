@@ -44,9 +44,7 @@ Complex laguerre_term(Polynomial poly, Complex z)
 int16_t laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
 {
     Polynomial q = poly_reversed(poly);
-    int16_t i = 0;
-    for (;;) {
-        i = static_cast<int16_t>(i + 1);
+    for (int16_t i = 1;; i++) {
         // p first: at z = 0 a small p(z) returns before 1/z is formed.
         Complex pz = poly_eval(poly, z);
         if (below(pz, tol) || below(poly_eval(q, complex_recip(z)), tol)) {

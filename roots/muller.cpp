@@ -52,9 +52,7 @@ int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Re
     Complex x0 = z;
     Complex x1 = {z.re + spacing, z.im + spacing};
     Complex x2 = {z.re + spacing2, z.im + spacing2};
-    int16_t i = 0;
-    for (;;) {
-        i = static_cast<int16_t>(i + 1);
+    for (int16_t i = 1;; i++) {
         Complex pz = poly_eval(poly, z);
         Complex h1 = complex_sub(x1, x0);
         if (below(pz, tol))
