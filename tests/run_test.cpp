@@ -138,8 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, WholeRun, testing::ValuesIn(fixture_names()),
     [](const testing::TestParamInfo<std::string>& row) { return test_name_of(row.param); });
 
-const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
-
 // The largest degree, 1, -1 and 32766 zeros, trimmed to z - 1. Built here
 // rather than in the table, which lives for the whole test program: the
 // megabytes of its texts would stay in the heap of every later test.
@@ -158,10 +156,6 @@ TEST(WholeRunStreams, RedirectedOutputHasNoEscapeSequence)
     EXPECT_EQ(run.out.find('\033'), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
 }
-
-const std::string quadratic_input = "2\n1\n-3\n2\n";
-const std::string quadratic_out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one;
-const std::string quadratic_err = degree_prompt() + coefficient_prompts(2);
 
 // A new file takes the mode that creating it gives; an earlier file keeps its own.
 TEST(WholeRunFile, ModeOfTheNewFile)

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A new empty directory under the system's temporary directory, its name
 // starting with prefix. Without one no test can go on: the process aborts.
 std::string make_temp_dir(const std::string& prefix);
 // The directory and everything under it; a directory already gone is fine.
 void remove_tree(const std::string& dir);
+
+// The names in the directory, sorted.
+std::vector<std::string> dir_entries(const std::string& dir);
 
 bool file_exists(const std::string& path);
 // Every byte of the file; empty when it cannot be read.

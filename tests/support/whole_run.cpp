@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,6 +116,9 @@ std::string report_text(const std::string& re, const std::string& im, const std:
 const std::string root_at_one =
     report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
 
+const std::string quadratic_out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one;
+const std::string quadratic_err = degree_prompt() + coefficient_prompts(2);
+
 std::string root_at_start(const std::string& modulus)
 {
     return report_text("1.000000000000000", "1.000000000000000", modulus, modulus, "Laguerre");
@@ -152,14 +154,6 @@ std::vector<std::string> zeros(int n)
 }
 
 namespace {
-
-std::vector<std::string> dir_entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
 
 // The entries that the run added to its directory, ULTIMA.DAT apart.
 std::vector<std::string> added_entries(const std::vector<std::string>& before,

@@ -42,6 +42,14 @@ inline const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
 inline const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
 inline const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
 
+// z^2 - 3z + 2, whose root at 1 Laguerre's first step lands on.
+inline const std::string quadratic_input = "2\n1\n-3\n2\n";
+inline const std::string quadratic_file = "1 -3 2 ";
+extern const std::string quadratic_out; // time text left empty
+extern const std::string quadratic_err;
+// An ULTIMA.DAT left by an earlier run, longer than the quadratic's.
+inline const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
+
 // The text repeated n times.
 std::string repeat(const std::string& text, int n);
 std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts);
