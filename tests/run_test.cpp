@@ -68,6 +68,14 @@ const std::map<std::string, std::function<void()>> fixed_setup_lines = {
     {"stdout reader-gone", output_to_pipe_without_reader},
     {"SIGPIPE default", [] { signal(SIGPIPE, SIG_DFL); }},
     {"ULTIMA.DAT fifo", [] { mkfifo("ULTIMA.DAT", 0666); }},
+    // Written in place, with SIGPIPE held while it is: a link to a device,
+    // or a FIFO whose reader is the program itself, left open for it.
+    {"ULTIMA.DAT link-to-null", [] { symlink("/dev/null", "ULTIMA.DAT"); }},
+    {"ULTIMA.DAT fifo-with-reader",
+     [] {
+         mkfifo("ULTIMA.DAT", 0666);
+         open("ULTIMA.DAT", O_RDONLY | O_NONBLOCK);
+     }},
 };
 
 // One line of a fixture's setup as what the child does; empty when the line
