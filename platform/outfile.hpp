@@ -4,10 +4,6 @@
 
 #include <csignal>
 #include <cstddef>
-#include <cstdio>
-
-// Room for the name of the file written beside the one it replaces.
-constexpr size_t outfile_name_size = 4096;
 
 // A file that is replaced whole or not at all. Where the name is absent or a
 // regular file, the text goes to a new file beside it, which takes the name
@@ -16,10 +12,11 @@ constexpr size_t outfile_name_size = 4096;
 // place, as the user set it up, without waiting for a reader; a reader that
 // leaves early makes the writes fail instead of ending the program.
 struct OutFile {
-    FILE* stream; // where the text goes
+    int fd;
     const char* name;
-    char temp[outfile_name_size]; // the file beside it; empty when in place
-    sigset_t signals_before;      // the mask before SIGPIPE was held, in place
+    bool failed;             // a write failed: nothing more is written
+    char* temp;              // the file beside it; null when in place
+    sigset_t signals_before; // the mask before SIGPIPE was held, in place
 };
 
 // A file size limit makes a write fail, as a full disk does, instead of
@@ -29,6 +26,10 @@ void outfile_setup();
 // false when the file cannot be created: no room for it, a FIFO without a
 // reader, or an existing file the user may not write.
 bool outfile_open(OutFile& file, const char* name);
+
+// Writes n bytes after the ones before; once one write fails, none other is
+// made.
+void outfile_write(OutFile& file, const char* text, size_t n);
 
 // Closes the file and gives it its name; true when every write and the close
 // succeeded. On failure the file beside is removed.

@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+#include "platform/fdwrite.hpp"
 
 namespace {
 
@@ -17,12 +21,6 @@ mode_t creation_mode()
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-bool attach(OutFile& file, int fd)
-{
-    file.stream = fdopen(fd, "w");
-    return file.stream != nullptr;
 }
 
 sigset_t pipe_signal()
@@ -62,33 +60,43 @@ bool open_in_place(OutFile& file)
     if (fd < 0)
         return false;
     int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !attach(file, fd)) {
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
         return false;
     }
+    file.fd = fd;
     hold_pipe_signal(file);
     return true;
 }
 
+void drop_temp(OutFile& file)
+{
+    free(file.temp);
+    file.temp = nullptr;
+}
+
 bool open_beside(OutFile& file, mode_t mode)
 {
-    int n = snprintf(file.temp, sizeof file.temp, "%s.XXXXXX", file.name);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof file.temp) {
-        file.temp[0] = '\0';
+    size_t length = strlen(file.name);
+    static constexpr char suffix[] = ".XXXXXX";
+    file.temp = static_cast<char*>(malloc(length + sizeof suffix));
+    if (file.temp == nullptr)
         return false;
-    }
+    memcpy(file.temp, file.name, length);
+    memcpy(file.temp + length, suffix, sizeof suffix);
     // Created exclusively, with mode 0600; given its final mode at once.
     int fd = mkostemp(file.temp, O_CLOEXEC);
     if (fd < 0) {
-        file.temp[0] = '\0';
+        drop_temp(file);
         return false;
     }
-    if (fchmod(fd, mode) != 0 || !attach(file, fd)) {
+    if (fchmod(fd, mode) != 0) {
         close(fd);
         unlink(file.temp);
-        file.temp[0] = '\0';
+        drop_temp(file);
         return false;
     }
+    file.fd = fd;
     return true;
 }
 
@@ -101,9 +109,9 @@ void outfile_setup()
 
 bool outfile_open(OutFile& file, const char* name)
 {
-    file.stream = nullptr;
+    file = {};
+    file.fd = -1;
     file.name = name;
-    file.temp[0] = '\0';
     struct stat st;
     if (lstat(name, &st) != 0)
         return errno == ENOENT && open_beside(file, creation_mode());
@@ -115,17 +123,23 @@ bool outfile_open(OutFile& file, const char* name)
     return open_beside(file, st.st_mode & 07777);
 }
 
+void outfile_write(OutFile& file, const char* text, size_t n)
+{
+    if (!file.failed && !fd_write_all(file.fd, text, n))
+        file.failed = true;
+}
+
 bool outfile_close(OutFile& file)
 {
-    bool written = !ferror(file.stream);
-    written = fclose(file.stream) == 0 && written;
-    file.stream = nullptr;
-    if (file.temp[0] == '\0') {
+    bool written = close(file.fd) == 0 && !file.failed;
+    file.fd = -1;
+    if (file.temp == nullptr) {
         release_pipe_signal(file);
         return written;
     }
-    if (written && rename(file.temp, file.name) == 0)
-        return true;
-    unlink(file.temp);
-    return false;
+    written = written && rename(file.temp, file.name) == 0;
+    if (!written)
+        unlink(file.temp);
+    drop_temp(file);
+    return written;
 }

@@ -41,11 +41,11 @@ std::vector<std::string> fixture_names()
 
 // Each of these runs in the child, in the run's directory, just before the
 // program starts.
-std::function<void()> file_size_limit(rlim_t bytes)
+std::function<void()> resource_limit(int resource, rlim_t bytes)
 {
-    return [bytes] {
+    return [resource, bytes] {
         rlimit lim = {bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &lim);
+        setrlimit(resource, &lim);
     };
 }
 
@@ -85,10 +85,13 @@ std::function<void()> setup_step(const std::string& line)
     auto fixed = fixed_setup_lines.find(line);
     if (fixed != fixed_setup_lines.end())
         return fixed->second;
-    const std::string limit = "file-size-limit ";
-    if (line.starts_with(limit) && line.size() > limit.size() &&
-        line.find_first_not_of("0123456789", limit.size()) == std::string::npos)
-        return file_size_limit(std::stoull(line.substr(limit.size())));
+    // The stack's, so that no buffer of the run takes more than a few KiB.
+    const std::pair<std::string, int> limits[] = {{"file-size-limit ", RLIMIT_FSIZE},
+                                                  {"stack-limit ", RLIMIT_STACK}};
+    for (const auto& [limit, resource] : limits)
+        if (line.starts_with(limit) && line.size() > limit.size() &&
+            line.find_first_not_of("0123456789", limit.size()) == std::string::npos)
+            return resource_limit(resource, std::stoull(line.substr(limit.size())));
     return nullptr;
 }
 
@@ -148,13 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The largest degree, 1, -1 and 32766 zeros, trimmed to z - 1. Built here
 // rather than in the table, which lives for the whole test program: the
-// megabytes of its texts would stay in the heap of every later test.
+// megabytes of its texts would stay in the heap of every later test. Run
+// again with a stack of 64 KiB, which the largest run must do with too.
 TEST(WholeRunLarge, LargestDegree)
 {
     std::vector<std::string> texts = texts_of({{"1", "-1"}, zeros(32766)});
-    expect_run("32767\n1\n-1\n" + repeat("0\n", 32766), std::nullopt,
-               echo_text(32767, listing_of(texts)) + status_line + "\r" + root_at_one,
-               degree_prompt() + coefficient_prompts(32767), 0, file_of(texts));
+    for (rlim_t stack : {rlim_t{0}, rlim_t{64 * 1024}}) {
+        RunSetup setup;
+        if (stack != 0)
+            setup.before_exec = resource_limit(RLIMIT_STACK, stack);
+        SCOPED_TRACE(stack == 0 ? "stack as given" : "stack of 64 KiB");
+        expect_run("32767\n1\n-1\n" + repeat("0\n", 32766), std::nullopt,
+                   echo_text(32767, listing_of(texts)) + status_line + "\r" + root_at_one,
+                   degree_prompt() + coefficient_prompts(32767), 0, file_of(texts), setup);
+    }
 }
 
 // Redirected output carries no escape sequence, whatever the terminal type.

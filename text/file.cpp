@@ -1,6 +1,6 @@
 #include "text/file.hpp"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "platform/outfile.hpp"
 #include "text/block.hpp"
@@ -8,20 +8,29 @@
 
 namespace {
 
-// The file is written in blocks of this size: fewer and larger writes cost
-// the file system less than the stream's own 4 KiB.
+// The file is written in blocks of this size, from the heap: fewer and
+// larger writes cost the file system less, and the stack stays small.
 constexpr size_t file_block_size = 64 * 1024;
+
+void write_to_file(void* file, const char* text, size_t n)
+{
+    outfile_write(*static_cast<OutFile*>(file), text, n);
+}
 
 } // namespace
 
 int16_t poly_save(const char* name, Polynomial poly, int16_t precision, HeldListing* listing)
 {
-    OutFile file;
-    if (!outfile_open(file, name))
+    char* file_text = static_cast<char*>(malloc(file_block_size));
+    if (file_text == nullptr)
         return 0;
-    char file_text[file_block_size];
+    OutFile file;
+    if (!outfile_open(file, name)) {
+        free(file_text);
+        return 0;
+    }
     TextBlock block;
-    block_begin(block, file.stream, file_text, sizeof file_text);
+    block_begin(block, write_to_file, &file, file_text, file_block_size);
     for (int16_t i = poly.degree; i >= 0; i--) {
         char t[complex_text_size];
         int16_t n = complex_format(poly.coef[i], t, precision);
@@ -31,5 +40,6 @@ int16_t poly_save(const char* name, Polynomial poly, int16_t precision, HeldList
             listing_add(*listing, t, n);
     }
     block_write(block);
+    free(file_text);
     return outfile_close(file) ? 1 : 0;
 }
