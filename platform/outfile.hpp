@@ -5,11 +5,12 @@
 #include <csignal>
 #include <cstddef>
 
-// A file that is replaced whole or not at all. Where the name is absent or a
-// regular file, the text goes to a new file beside it, which takes the name
-// only once every byte is written and the file closed, so an earlier file
-// stays as it was on any failure. A symlink, FIFO or device is written in
-// place, as the user set it up, without waiting for a reader; a reader that
+// A file written whole or left as it was. The text goes to a new file beside
+// the name, renamed over it at the end, only where that keeps all the user
+// had: the name is absent, or a regular file of the user's with one link.
+// Any other file is written in place, as the user set it up: a symlink, a
+// hard link and another user's file keep what they are. A FIFO or a device
+// is not waited for: one without a reader fails at once, and a reader that
 // leaves early makes the writes fail instead of ending the program.
 struct OutFile {
     int fd;

@@ -51,16 +51,18 @@ void release_pipe_signal(const OutFile& file)
     sigprocmask(SIG_SETMASK, &file.signals_before, nullptr);
 }
 
-bool open_in_place(OutFile& file)
+bool open_in_place(OutFile& file, bool absent)
 {
     // Without O_NONBLOCK a FIFO that nobody reads would hold the run forever;
     // with it, it fails at once. Cleared once open, or a reader that falls a
-    // pipe's worth behind would lose the rest.
-    int fd = open(file.name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    // pipe's worth behind would lose the rest. An absent name is made here
+    // only when no file could be made beside it, and only while still absent.
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | (absent ? O_EXCL : 0);
+    int fd = open(file.name, flags, 0666);
     if (fd < 0)
         return false;
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    int now = fcntl(fd, F_GETFL);
+    if (now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
         close(fd);
         return false;
     }
@@ -69,13 +71,27 @@ bool open_in_place(OutFile& file)
     return true;
 }
 
+// The temporary file takes what the earlier file had: its group, where the
+// user may give it, and its mode.
+bool take_over(int fd, const struct stat& earlier)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    // A change of group clears the set-ID bits: the mode comes after it.
+    if (st.st_gid != earlier.st_gid && fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+        return false;
+    return fchmod(fd, earlier.st_mode & 07777) == 0;
+}
+
 void drop_temp(OutFile& file)
 {
     free(file.temp);
     file.temp = nullptr;
 }
 
-bool open_beside(OutFile& file, mode_t mode)
+// earlier: the file the name holds, or null for an absent name.
+bool open_beside(OutFile& file, const struct stat* earlier)
 {
     size_t length = strlen(file.name);
     static constexpr char suffix[] = ".XXXXXX";
@@ -90,7 +106,8 @@ bool open_beside(OutFile& file, mode_t mode)
         drop_temp(file);
         return false;
     }
-    if (fchmod(fd, mode) != 0) {
+    bool ready = earlier != nullptr ? take_over(fd, *earlier) : fchmod(fd, creation_mode()) == 0;
+    if (!ready) {
         close(fd);
         unlink(file.temp);
         drop_temp(file);
@@ -113,14 +130,17 @@ bool outfile_open(OutFile& file, const char* name)
     file.fd = -1;
     file.name = name;
     struct stat st;
-    if (lstat(name, &st) != 0)
-        return errno == ENOENT && open_beside(file, creation_mode());
-    if (!S_ISREG(st.st_mode))
-        return open_in_place(file);
-    // The rename would replace a file that the user may not write.
-    if (access(name, W_OK) != 0)
-        return false;
-    return open_beside(file, st.st_mode & 07777);
+    if (lstat(name, &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        return open_beside(file, nullptr) || open_in_place(file, true);
+    }
+    // A rename would take from any other file what the user set up: its
+    // other names, its owner, the protection of a file the user may not
+    // write.
+    bool own = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
+               access(name, W_OK) == 0;
+    return (own && open_beside(file, &st)) || open_in_place(file, false);
 }
 
 void outfile_write(OutFile& file, const char* text, size_t n)

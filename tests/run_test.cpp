@@ -11,10 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <grp.h>
 #include <optional>
 #include <poll.h>
-#include <pwd.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -303,34 +301,6 @@ TEST(WholeRunFile, FifoReaderGoneEarly)
     EXPECT_EQ(run.err, degree_prompt() + coefficient_prompts(fifo_degree));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(got, "1");
-}
-
-// A file the user may not write is one that cannot be created: it stays as
-// it was, though the directory would let it be replaced.
-TEST(WholeRunFile, ReadOnlyFileOfAnotherUserStays)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run the program as another user";
-    passwd* nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    uid_t uid = nobody->pw_uid;
-    gid_t gid = nobody->pw_gid;
-    // The build may sit where only its owner can reach (a private checkout):
-    // the other user runs a copy from a directory open to it.
-    std::string bin_dir = make_temp_dir("raiz-bin");
-    std::string program = bin_dir + "/raiz";
-    ASSERT_EQ(chmod(bin_dir.c_str(), 0755), 0);
-    ASSERT_TRUE(std::filesystem::copy_file(RAIZ_BINARY, program));
-    RunSetup setup;
-    setup.binary = program.c_str();
-    setup.before_exec = [uid, gid] {
-        chmod("ULTIMA.DAT", 0444);
-        chmod(".", 0777);
-        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-            _exit(125);
-    };
-    expect_run(quadratic_input, earlier_file, quadratic_out, quadratic_err, 0, earlier_file, setup);
-    remove_tree(bin_dir);
 }
 
 TEST(WholeRunTimeForm, AcceptsOnlyTimeTexts)

@@ -1,0 +1,390 @@
+// The coefficient file: replaced by a rename only where that keeps what the
+// user had, written in place elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "platform/outfile.hpp"
+#include "text/file.hpp"
+#include "support/child.hpp"
+#include "support/files.hpp"
+#include "support/real_literal.hpp"
+#include "support/whole_run.hpp"
+
+namespace {
+
+// Equal bytes; on a difference, the lengths and where they part rather than
+// texts of many kilobytes.
+testing::AssertionResult same_bytes(const std::string& got, const std::string& want)
+{
+    if (got == want)
+        return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        at++;
+    return testing::AssertionFailure() << got.size() << " bytes where " << want.size()
+                                       << " were wanted, parting at byte " << at << ": \""
+                                       << got.substr(at, 40) << "\" for \"" << want.substr(at, 40)
+                                       << "\"";
+}
+
+// 1, -1 and zeros: 8193 bytes of text, more than a page and more than a
+// file size limit of 100 or 2000 bytes.
+constexpr int long_degree = 4095;
+
+std::vector<std::string> long_texts()
+{
+    return texts_of({{"1", "-1"}, zeros(long_degree - 1)});
+}
+
+std::string long_input()
+{
+    return std::to_string(long_degree) + "\n1\n-1\n" + repeat("0\n", long_degree - 1);
+}
+
+// The run of that input, trimmed to z - 1, time text left empty.
+std::string long_out()
+{
+    return echo_text(long_degree, listing_of(long_texts())) + status_line + "\r" + root_at_one;
+}
+
+std::string long_err()
+{
+    return degree_prompt() + coefficient_prompts(long_degree);
+}
+
+// The long polynomial, element i the coefficient of z^i.
+std::vector<Complex> long_coefficients()
+{
+    std::vector<Complex> coef(long_degree + 1, Complex{0_r, 0_r});
+    coef[long_degree] = Complex{1_r, 0_r};
+    coef[long_degree - 1] = Complex{-1_r, 0_r};
+    return coef;
+}
+
+// A user and the user's group.
+struct Ids {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Nobody's ids, where the password file names nobody.
+std::optional<Ids> nobody_ids()
+{
+    passwd* pw = getpwnam("nobody");
+    if (pw == nullptr)
+        return std::nullopt;
+    return Ids{pw->pw_uid, pw->pw_gid};
+}
+
+// Root gives its ids up for the user's; in a child, which ends on failure.
+void become(const Ids& user)
+{
+    if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
+        _exit(125);
+}
+
+// poly_save of the long polynomial in a child, under a file size limit
+// when one is given: its result.
+int save_in_child(const std::string& path, rlim_t limit)
+{
+    ChildResult r = run_in_child([&path, limit] {
+        if (limit != 0) {
+            rlimit lim = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        outfile_setup();
+        std::vector<Complex> coef = long_coefficients();
+        _exit(poly_save(path.c_str(), {long_degree, coef.data()}, 4));
+    });
+    return r.status;
+}
+
+// A name for which the file beside it would pass the longest name a
+// directory takes.
+const std::string long_name(250, 'u');
+const std::string target_of_10000(10000, 'y');
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+struct SaveRow {
+    const char* name;
+    std::function<void(const std::string& dir)> prepare;
+    rlim_t limit; // 0: none
+    int result;
+    Entries after; // every name the directory then holds, and its bytes
+    std::string file = "ULTIMA.DAT";
+};
+
+void earlier_at(const std::string& dir, const std::string& bytes)
+{
+    write_file(dir + "/ULTIMA.DAT", bytes);
+}
+
+std::function<void(const std::string&)> link_to(const std::string& target_bytes)
+{
+    return [target_bytes](const std::string& dir) {
+        write_file(dir + "/target", target_bytes);
+        if (symlink("target", (dir + "/ULTIMA.DAT").c_str()) != 0)
+            abort();
+    };
+}
+
+void second_name(const std::string& dir)
+{
+    earlier_at(dir, earlier_file);
+    if (link((dir + "/ULTIMA.DAT").c_str(), (dir + "/second").c_str()) != 0)
+        abort();
+}
+
+// poly_save's result and what it leaves: the text whole, or every file as
+// it was.
+TEST(OutFile, SaveWholeOrNotAtAll)
+{
+    const std::string text = file_of(long_texts());
+    const SaveRow rows[] = {
+        {"new file, all written", nullptr, 0, 1, {{"ULTIMA.DAT", text}}},
+        {"new file, a write fails", nullptr, 100, 0, {}},
+        {"own file, all written", [](const std::string& d) { earlier_at(d, earlier_file); }, 0, 1,
+         {{"ULTIMA.DAT", text}}},
+        {"own file, a write fails", [](const std::string& d) { earlier_at(d, earlier_file); }, 100, 0,
+         {{"ULTIMA.DAT", earlier_file}}},
+        {"through a link, all written over a longer file", link_to(target_of_10000), 0, 1,
+         {{"ULTIMA.DAT", text}, {"target", text}}},
+        {"a second name, all written", second_name, 0, 1, {{"ULTIMA.DAT", text}, {"second", text}}},
+        {"no room for the name beside it, all written", nullptr, 0, 1, {{long_name, text}}, long_name},
+    };
+    for (const SaveRow& r : rows) {
+        std::string dir = make_temp_dir("raiz-outfile");
+        if (r.prepare)
+            r.prepare(dir);
+        EXPECT_EQ(save_in_child(dir + "/" + r.file, r.limit), r.result) << r.name;
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : r.after) {
+            names.push_back(name);
+            EXPECT_TRUE(same_bytes(read_file(dir + "/" + name), bytes)) << r.name << ": " << name;
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(dir_entries(dir), names) << r.name;
+        remove_tree(dir);
+    }
+}
+
+// Who made the run, or the other of nobody and root.
+enum class Who { runner, other };
+
+struct UserRow {
+    const char* name;
+    bool as_nobody; // else as root
+    mode_t dir_mode;
+    Who owner;
+    Who group;
+    mode_t mode;
+    bool second_name;
+    bool replaced; // the new text, else the earlier one stays
+    bool same_file;
+};
+
+// A copy of the program in a directory that another user may reach: the
+// build may sit where only its owner can (a private checkout).
+std::string program_for_others(const std::string& bin_dir)
+{
+    std::string program = bin_dir + "/raiz";
+    if (chmod(bin_dir.c_str(), 0755) != 0 || !std::filesystem::copy_file(RAIZ_BINARY, program))
+        abort();
+    return program;
+}
+
+// The earlier file has the owner, the group and the mode the user set up,
+// and keeps them; it is written in place or replaced whole by a new file.
+TEST(OutFile, KeepsWhatTheUserHad)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user and to give files away";
+    std::optional<Ids> found = nobody_ids();
+    ASSERT_TRUE(found.has_value());
+    const Ids nobody = *found;
+    const Ids root = {0, 0};
+    const UserRow rows[] = {
+        {"own file in a directory the user may not write", true, 0555, Who::runner, Who::runner,
+         0644, false, true, true},
+        {"another user's 0666 file in a sticky directory", true, 01777, Who::other, Who::other,
+         0666, false, true, true},
+        {"another user's 0666 file in an open directory", true, 0777, Who::other, Who::other, 0666,
+         false, true, true},
+        {"another user's read-only file", true, 0777, Who::other, Who::other, 0444, false, false,
+         true},
+        {"another user's file the user may write but not read", true, 0777, Who::other, Who::other,
+         0622, false, true, true},
+        {"own file with a second name", true, 0777, Who::runner, Who::runner, 0644, true, true,
+         true},
+        {"own file of a group the user is not in", true, 0777, Who::runner, Who::other, 0664,
+         false, true, true},
+        {"own read-only file", true, 0777, Who::runner, Who::runner, 0444, false, false, true},
+        {"own file", true, 0777, Who::runner, Who::runner, 0640, false, true, false},
+        {"root's file of another group", false, 0700, Who::runner, Who::other, 0640, false, true,
+         false},
+        {"another user's file, run by root", false, 0700, Who::other, Who::other, 0644, false, true,
+         true},
+    };
+    std::string bin_dir = make_temp_dir("raiz-bin");
+    std::string program = program_for_others(bin_dir);
+    for (const UserRow& r : rows) {
+        Ids runner = r.as_nobody ? nobody : root;
+        Ids other = r.as_nobody ? root : nobody;
+        uid_t owner = (r.owner == Who::runner ? runner : other).uid;
+        gid_t group = (r.group == Who::runner ? runner : other).gid;
+        std::string dir = make_temp_dir("raiz-outfile");
+        std::string path = dir + "/ULTIMA.DAT";
+        earlier_at(dir, earlier_file);
+        ASSERT_EQ(chown(path.c_str(), owner, group), 0) << r.name;
+        ASSERT_EQ(chmod(path.c_str(), r.mode), 0) << r.name;
+        if (r.second_name) {
+            ASSERT_EQ(link(path.c_str(), (dir + "/second").c_str()), 0) << r.name;
+        }
+        ASSERT_EQ(chmod(dir.c_str(), r.dir_mode), 0) << r.name;
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0) << r.name;
+
+        RunSetup setup;
+        setup.dir = dir;
+        setup.binary = program.c_str();
+        setup.before_exec = [runner] { become(runner); };
+        const std::string& want = r.replaced ? quadratic_file : earlier_file;
+        SCOPED_TRACE(r.name);
+        expect_run(quadratic_input, std::nullopt, quadratic_out, quadratic_err, 0, want, setup);
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, owner);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_mode & 07777, r.mode);
+        EXPECT_EQ(after.st_ino == before.st_ino, r.same_file);
+        if (r.second_name) {
+            EXPECT_TRUE(same_bytes(read_file(dir + "/second"), want));
+        }
+        remove_tree(dir);
+    }
+    remove_tree(bin_dir);
+}
+
+// A tmpfs of its own at a new directory; empty when none may be mounted.
+std::string mount_tmpfs(const char* options, std::string& why_not)
+{
+    std::string dir = make_temp_dir("raiz-tmpfs");
+    if (mount("raiz-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
+        why_not = strerror(errno);
+        remove_tree(dir);
+        return "";
+    }
+    return dir;
+}
+
+void unmount_tmpfs(const std::string& dir)
+{
+    umount2(dir.c_str(), MNT_DETACH);
+    remove_tree(dir);
+}
+
+// Takes every inode left.
+void fill_inodes(const std::string& dir)
+{
+    for (int i = 0;; i++) {
+        int fd = open((dir + "/filler" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            break;
+        close(fd);
+    }
+}
+
+// Where the tmpfs stands to the run.
+enum class Place {
+    file_on_it,        // ULTIMA.DAT on the tmpfs
+    link_to_it,        // ULTIMA.DAT a link to a file on the tmpfs
+    second_name_on_it, // ULTIMA.DAT on the tmpfs with a second name there
+    nothing_on_it,     // no earlier file; the run on the tmpfs
+};
+
+struct TmpfsRow {
+    const char* name;
+    const char* options;
+    Place place;
+    bool no_inode_left;
+    bool long_run; // else the quadratic
+    std::optional<std::string> want; // what the file (through the link, its target) then holds
+};
+
+// A file system out of room: a file that can be written is, one that
+// cannot stays as it was, and the run's streams are the same as ever.
+TEST(OutFile, FullFileSystem)
+{
+    const TmpfsRow rows[] = {
+        {"no inode for the file beside it", "nr_inodes=8", Place::file_on_it, true, false,
+         quadratic_file},
+        {"full, own file", "size=4k", Place::file_on_it, false, true, earlier_file},
+        {"full, no earlier file", "size=4k", Place::nothing_on_it, false, true, std::nullopt},
+    };
+    for (const TmpfsRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string why_not;
+        std::string fs = mount_tmpfs(r.options, why_not);
+        if (fs.empty())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here: " << why_not;
+        // The run's directory: the tmpfs, or one beside it for a link.
+        std::string dir = r.place == Place::link_to_it ? make_temp_dir("raiz-outfile") : fs;
+        std::string file = r.place == Place::link_to_it ? fs + "/target" : fs + "/ULTIMA.DAT";
+        if (r.place != Place::nothing_on_it)
+            write_file(file, earlier_file);
+        // Not fatal: the tmpfs is unmounted below.
+        if (r.place == Place::link_to_it) {
+            EXPECT_EQ(symlink(file.c_str(), (dir + "/ULTIMA.DAT").c_str()), 0);
+        }
+        if (r.place == Place::second_name_on_it) {
+            EXPECT_EQ(link(file.c_str(), (fs + "/second").c_str()), 0);
+        }
+        if (r.no_inode_left)
+            fill_inodes(fs);
+        struct stat before = {};
+        stat(file.c_str(), &before);
+
+        RunSetup setup;
+        setup.dir = dir;
+        RunResult run = r.long_run ? run_program(long_input(), std::nullopt, setup)
+                                   : run_program(quadratic_input, std::nullopt, setup);
+        bool bad_time = false;
+        EXPECT_EQ(mask_time(run.out, bad_time), r.long_run ? long_out() : quadratic_out);
+        EXPECT_FALSE(bad_time);
+        EXPECT_EQ(run.err, r.long_run ? long_err() : quadratic_err);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(file_exists(file), r.want.has_value());
+        if (r.want) {
+            EXPECT_TRUE(same_bytes(read_file(file), *r.want));
+        }
+        if (r.place == Place::second_name_on_it) {
+            EXPECT_TRUE(same_bytes(read_file(fs + "/second"), *r.want));
+        }
+        struct stat after = {};
+        if (r.no_inode_left && stat(file.c_str(), &after) == 0) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+        }
+        if (dir != fs)
+            remove_tree(dir);
+        unmount_tmpfs(fs);
+    }
+}
+
+} // namespace
