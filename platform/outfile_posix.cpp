@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +32,7 @@ sigset_t pipe_signal()
     return set;
 }
 
-// Held while a file is written in place, so that a FIFO whose reader has
+// Held while a FIFO or a device is written, so that a FIFO whose reader has
 // gone makes the write fail; one the writes raised is taken back before the
 // mask is given back.
 void hold_pipe_signal(OutFile& file)
@@ -49,26 +50,6 @@ void release_pipe_signal(const OutFile& file)
         sigtimedwait(&pipe, nullptr, &now);
     }
     sigprocmask(SIG_SETMASK, &file.signals_before, nullptr);
-}
-
-bool open_in_place(OutFile& file, bool absent)
-{
-    // Without O_NONBLOCK a FIFO that nobody reads would hold the run forever;
-    // with it, it fails at once. Cleared once open, or a reader that falls a
-    // pipe's worth behind would lose the rest. An absent name is made here
-    // only when no file could be made beside it, and only while still absent.
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | (absent ? O_EXCL : 0);
-    int fd = open(file.name, flags, 0666);
-    if (fd < 0)
-        return false;
-    int now = fcntl(fd, F_GETFL);
-    if (now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return false;
-    }
-    file.fd = fd;
-    hold_pipe_signal(file);
-    return true;
 }
 
 // The temporary file takes what the earlier file had: its group, where the
@@ -114,7 +95,135 @@ bool open_beside(OutFile& file, const struct stat* earlier)
         return false;
     }
     file.fd = fd;
+    file.way = OutWay::beside;
     return true;
+}
+
+// Reads up to n bytes from the start; the count read, or -1.
+ssize_t read_start(int fd, char* bytes, size_t n)
+{
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = pread(fd, bytes + got, n - got, static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// The earlier bytes that the text may cover, read through a descriptor of
+// their own: the one written to may not read, and a FIFO must not be opened
+// for reading. Left without them when they cannot be read or held (a file
+// the user may write but not read, too little memory).
+void keep_earlier(OutFile& file, const struct stat& st, size_t most)
+{
+    file.earlier_length = st.st_size;
+    int in = open(file.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return;
+    struct stat seen;
+    bool same = fstat(in, &seen) == 0 && seen.st_dev == st.st_dev && seen.st_ino == st.st_ino;
+    size_t n = std::min(static_cast<size_t>(st.st_size), most);
+    char* bytes = same ? static_cast<char*>(malloc(std::max(n, size_t{1}))) : nullptr;
+    ssize_t got = bytes != nullptr ? read_start(in, bytes, n) : -1;
+    close(in);
+    if (got < 0) {
+        free(bytes);
+        return;
+    }
+    file.earlier = bytes;
+    file.kept = static_cast<size_t>(got);
+    // Shorter than it was: it ends where the reading did.
+    if (file.kept < n)
+        file.earlier_length = got;
+}
+
+// Without O_NONBLOCK a FIFO that nobody reads would hold the run forever;
+// with it, the open fails at once. Cleared once open, or a reader that falls
+// a pipe's worth behind would lose the rest.
+bool clear_nonblock(int fd)
+{
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+bool open_in_place(OutFile& file, bool absent, size_t most)
+{
+    // An absent name is made here only when no file could be made beside
+    // it, and only while still absent.
+    int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (absent ? O_EXCL : 0);
+    int fd = open(file.name, flags, 0666);
+    struct stat st;
+    if (fd < 0 || !clear_nonblock(fd) || fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    file.fd = fd;
+    if (S_ISREG(st.st_mode)) {
+        file.way = OutWay::over;
+        file.created = absent;
+        keep_earlier(file, st, most);
+        return true;
+    }
+    // Written as it stands.
+    file.way = OutWay::stream;
+    hold_pipe_signal(file);
+    return true;
+}
+
+// The file ends at length, which only ever shortens it.
+bool cut_at(int fd, off_t length, off_t earlier_length)
+{
+    return length >= earlier_length || ftruncate(fd, length) == 0;
+}
+
+// The earlier bytes put back over what was written, and the earlier length.
+bool put_back(const OutFile& file)
+{
+    bool back = lseek(file.fd, 0, SEEK_SET) == 0 && fd_write_all(file.fd, file.earlier, file.kept);
+    return ftruncate(file.fd, file.earlier_length) == 0 && back;
+}
+
+// After a failed write: a file the open made is removed, and one written
+// over gets its earlier bytes back. Without them, what was written of the
+// text stays.
+void undo_over(const OutFile& file, off_t reached)
+{
+    if (file.created)
+        unlink(file.name);
+    else if (file.earlier != nullptr)
+        put_back(file);
+    else if (reached >= 0)
+        cut_at(file.fd, reached, file.earlier_length);
+}
+
+// A file written over, cut to the text's length: true when the text is whole.
+bool end_over(OutFile& file)
+{
+    // The writes go from the start in order: the offset is where they ended.
+    off_t reached = lseek(file.fd, 0, SEEK_CUR);
+    bool written = !file.failed && reached >= 0 && cut_at(file.fd, reached, file.earlier_length);
+    if (!written)
+        undo_over(file, reached);
+    free(file.earlier);
+    file.earlier = nullptr;
+    return close(file.fd) == 0 && written;
+}
+
+bool end_beside(OutFile& file)
+{
+    bool written = close(file.fd) == 0 && !file.failed;
+    written = written && rename(file.temp, file.name) == 0;
+    if (!written)
+        unlink(file.temp);
+    drop_temp(file);
+    return written;
 }
 
 } // namespace
@@ -124,7 +233,7 @@ void outfile_setup()
     signal(SIGXFSZ, SIG_IGN);
 }
 
-bool outfile_open(OutFile& file, const char* name)
+bool outfile_open(OutFile& file, const char* name, size_t most)
 {
     file = {};
     file.fd = -1;
@@ -133,14 +242,14 @@ bool outfile_open(OutFile& file, const char* name)
     if (lstat(name, &st) != 0) {
         if (errno != ENOENT)
             return false;
-        return open_beside(file, nullptr) || open_in_place(file, true);
+        return open_beside(file, nullptr) || open_in_place(file, true, most);
     }
     // A rename would take from any other file what the user set up: its
     // other names, its owner, the protection of a file the user may not
     // write.
     bool own = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
                access(name, W_OK) == 0;
-    return (own && open_beside(file, &st)) || open_in_place(file, false);
+    return (own && open_beside(file, &st)) || open_in_place(file, false, most);
 }
 
 void outfile_write(OutFile& file, const char* text, size_t n)
@@ -151,15 +260,19 @@ void outfile_write(OutFile& file, const char* text, size_t n)
 
 bool outfile_close(OutFile& file)
 {
-    bool written = close(file.fd) == 0 && !file.failed;
-    file.fd = -1;
-    if (file.temp == nullptr) {
+    bool written = false;
+    switch (file.way) {
+    case OutWay::beside:
+        written = end_beside(file);
+        break;
+    case OutWay::over:
+        written = end_over(file);
+        break;
+    case OutWay::stream:
+        written = close(file.fd) == 0 && !file.failed;
         release_pipe_signal(file);
-        return written;
+        break;
     }
-    written = written && rename(file.temp, file.name) == 0;
-    if (!written)
-        unlink(file.temp);
-    drop_temp(file);
+    file.fd = -1;
     return written;
 }

@@ -1,5 +1,6 @@
 // The coefficient file: replaced by a rename only where that keeps what the
-// user had, written in place elsewhere.
+// user had, written in place elsewhere, its earlier bytes put back when a
+// write over them fails.
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,12 @@ void become(const Ids& user)
 }
 
 // poly_save of the long polynomial in a child, under a file size limit
-// when one is given: its result.
-int save_in_child(const std::string& path, rlim_t limit)
+// when one is given, as the given user: its result.
+int save_in_child(const std::string& path, rlim_t limit, std::optional<Ids> user = std::nullopt)
 {
-    ChildResult r = run_in_child([&path, limit] {
+    ChildResult r = run_in_child([&path, limit, user] {
+        if (user)
+            become(*user);
         if (limit != 0) {
             rlimit lim = {limit, limit};
             setrlimit(RLIMIT_FSIZE, &lim);
@@ -118,6 +121,7 @@ int save_in_child(const std::string& path, rlim_t limit)
 // A name for which the file beside it would pass the longest name a
 // directory takes.
 const std::string long_name(250, 'u');
+const std::string target_of_3000(3000, 'x');
 const std::string target_of_10000(10000, 'y');
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -166,8 +170,15 @@ TEST(OutFile, SaveWholeOrNotAtAll)
          {{"ULTIMA.DAT", earlier_file}}},
         {"through a link, all written over a longer file", link_to(target_of_10000), 0, 1,
          {{"ULTIMA.DAT", text}, {"target", text}}},
+        {"through a link, a write fails", link_to(earlier_file), 100, 0,
+         {{"ULTIMA.DAT", earlier_file}, {"target", earlier_file}}},
+        {"through a link, a write fails within a longer file", link_to(target_of_3000), 2000, 0,
+         {{"ULTIMA.DAT", target_of_3000}, {"target", target_of_3000}}},
         {"a second name, all written", second_name, 0, 1, {{"ULTIMA.DAT", text}, {"second", text}}},
+        {"a second name, a write fails", second_name, 100, 0,
+         {{"ULTIMA.DAT", earlier_file}, {"second", earlier_file}}},
         {"no room for the name beside it, all written", nullptr, 0, 1, {{long_name, text}}, long_name},
+        {"no room for the name beside it, a write fails", nullptr, 100, 0, {}, long_name},
     };
     for (const SaveRow& r : rows) {
         std::string dir = make_temp_dir("raiz-outfile");
@@ -181,6 +192,38 @@ TEST(OutFile, SaveWholeOrNotAtAll)
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(dir_entries(dir), names) << r.name;
+        remove_tree(dir);
+    }
+}
+
+// A file the user may write but not read is written over without its
+// earlier bytes kept: a failed write leaves as much of the text as was
+// written, as when it is emptied first.
+TEST(OutFile, SaveOverAFileThatCannotBeRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to save as another user";
+    std::optional<Ids> nobody = nobody_ids();
+    ASSERT_TRUE(nobody.has_value());
+    const std::string text = file_of(long_texts());
+    struct Row {
+        const char* name;
+        rlim_t limit;
+        int result;
+        std::string want;
+    } rows[] = {
+        {"all written", 0, 1, text},
+        {"a write fails", 100, 0, text.substr(0, 100)},
+    };
+    for (const Row& r : rows) {
+        std::string dir = make_temp_dir("raiz-outfile");
+        std::string path = dir + "/ULTIMA.DAT";
+        earlier_at(dir, earlier_file);
+        ASSERT_EQ(chmod(path.c_str(), 0622), 0);
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+        EXPECT_EQ(save_in_child(path, r.limit, nobody), r.result) << r.name;
+        EXPECT_TRUE(same_bytes(read_file(path), r.want)) << r.name;
+        EXPECT_EQ(dir_entries(dir), std::vector<std::string>{"ULTIMA.DAT"}) << r.name;
         remove_tree(dir);
     }
 }
@@ -335,6 +378,8 @@ TEST(OutFile, FullFileSystem)
     const TmpfsRow rows[] = {
         {"no inode for the file beside it", "nr_inodes=8", Place::file_on_it, true, false,
          quadratic_file},
+        {"full, through a link", "size=4k", Place::link_to_it, false, true, earlier_file},
+        {"full, a second name", "size=4k", Place::second_name_on_it, false, true, earlier_file},
         {"full, own file", "size=4k", Place::file_on_it, false, true, earlier_file},
         {"full, no earlier file", "size=4k", Place::nothing_on_it, false, true, std::nullopt},
     };

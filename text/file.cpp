@@ -21,11 +21,13 @@ void write_to_file(void* file, const char* text, size_t n)
 
 int16_t poly_save(const char* name, Polynomial poly, int16_t precision, HeldListing* listing)
 {
+    // Each text with its space takes at most complex_text_size bytes.
+    size_t most = static_cast<size_t>(poly.degree + 1) * complex_text_size;
     char* file_text = static_cast<char*>(malloc(file_block_size));
     if (file_text == nullptr)
         return 0;
     OutFile file;
-    if (!outfile_open(file, name)) {
+    if (!outfile_open(file, name, most)) {
         free(file_text);
         return 0;
     }
