@@ -39,7 +39,7 @@ struct OutFile {
     size_t kept;
     off_t earlier_length;
     bool created;            // over: the open made the file, which a failure removes
-    sigset_t signals_before; // stream: the mask before SIGPIPE was held
+    sigset_t signals_before; // the mask before the open held its signals
 };
 
 // A file size limit makes a write fail, as a full disk does, instead of
@@ -49,7 +49,9 @@ void outfile_setup();
 // most: the most bytes that will be written, which is as much of an earlier
 // file as is kept aside. false when the file cannot be created: no room for
 // it, a FIFO without a reader, or an existing file the user may not write;
-// nothing has changed then.
+// nothing has changed then. From here to the close the signals that end or
+// stop the program from outside are held, except for a FIFO or a device,
+// where a write may wait for ever.
 bool outfile_open(OutFile& file, const char* name, size_t most);
 
 // Writes n bytes after the ones before; once one write fails, none other is

@@ -32,20 +32,31 @@ sigset_t pipe_signal()
     return set;
 }
 
-// Held while a FIFO or a device is written, so that a FIFO whose reader has
-// gone makes the write fail; one the writes raised is taken back before the
-// mask is given back.
-void hold_pipe_signal(OutFile& file)
+// The signals that end or stop the program from the keyboard or from
+// outside: held while a file is half written, so that none leaves a new file
+// beside the name or an earlier file half covered. They take effect once the
+// file is whole again.
+sigset_t end_signals()
 {
-    sigset_t pipe = pipe_signal();
-    sigprocmask(SIG_BLOCK, &pipe, &file.signals_before);
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
+        sigaddset(&set, sig);
+    return set;
 }
 
-void release_pipe_signal(const OutFile& file)
+void hold(OutFile& file, const sigset_t& set)
 {
-    sigset_t pipe = pipe_signal();
+    sigprocmask(SIG_BLOCK, &set, &file.signals_before);
+}
+
+// A FIFO whose reader has gone makes the write fail, with SIGPIPE held; one
+// the writes raised is taken back before the mask is given back.
+void release(const OutFile& file)
+{
     // Held already before, a signal pending stays for whoever held it.
-    if (!sigismember(&file.signals_before, SIGPIPE)) {
+    if (file.way == OutWay::stream && !sigismember(&file.signals_before, SIGPIPE)) {
+        sigset_t pipe = pipe_signal();
         timespec now = {0, 0};
         sigtimedwait(&pipe, nullptr, &now);
     }
@@ -81,9 +92,11 @@ bool open_beside(OutFile& file, const struct stat* earlier)
         return false;
     memcpy(file.temp, file.name, length);
     memcpy(file.temp + length, suffix, sizeof suffix);
+    hold(file, end_signals());
     // Created exclusively, with mode 0600; given its final mode at once.
     int fd = mkostemp(file.temp, O_CLOEXEC);
     if (fd < 0) {
+        release(file);
         drop_temp(file);
         return false;
     }
@@ -91,6 +104,7 @@ bool open_beside(OutFile& file, const struct stat* earlier)
     if (!ready) {
         close(fd);
         unlink(file.temp);
+        release(file);
         drop_temp(file);
         return false;
     }
@@ -154,6 +168,7 @@ bool clear_nonblock(int fd)
 
 bool open_in_place(OutFile& file, bool absent, size_t most)
 {
+    hold(file, end_signals());
     // An absent name is made here only when no file could be made beside
     // it, and only while still absent.
     int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (absent ? O_EXCL : 0);
@@ -162,6 +177,7 @@ bool open_in_place(OutFile& file, bool absent, size_t most)
     if (fd < 0 || !clear_nonblock(fd) || fstat(fd, &st) != 0) {
         if (fd >= 0)
             close(fd);
+        release(file);
         return false;
     }
     file.fd = fd;
@@ -171,9 +187,11 @@ bool open_in_place(OutFile& file, bool absent, size_t most)
         keep_earlier(file, st, most);
         return true;
     }
-    // Written as it stands.
+    // Written as it stands; a write may wait on a reader, so the signals
+    // from outside take effect at once, as everywhere else in the run.
+    release(file);
     file.way = OutWay::stream;
-    hold_pipe_signal(file);
+    hold(file, pipe_signal());
     return true;
 }
 
@@ -270,9 +288,9 @@ bool outfile_close(OutFile& file)
         break;
     case OutWay::stream:
         written = close(file.fd) == 0 && !file.failed;
-        release_pipe_signal(file);
         break;
     }
+    release(file);
     file.fd = -1;
     return written;
 }

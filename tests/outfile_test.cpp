@@ -1,21 +1,27 @@
 // The coefficient file: replaced by a rename only where that keeps what the
 // user had, written in place elsewhere, its earlier bytes put back when a
-// write over them fails.
+// write over them fails, and never left half written or beside itself by a
+// signal from outside.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <random>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -24,6 +30,7 @@
 #include "text/file.hpp"
 #include "support/child.hpp"
 #include "support/files.hpp"
+#include "support/program.hpp"
 #include "support/real_literal.hpp"
 #include "support/whole_run.hpp"
 
@@ -430,6 +437,215 @@ TEST(OutFile, FullFileSystem)
             remove_tree(dir);
         unmount_tmpfs(fs);
     }
+}
+
+// The largest degree with a long text for every coefficient: 491,520 bytes
+// of file, written in several blocks.
+constexpr int signal_degree = 32767;
+
+std::string signal_file()
+{
+    return file_of(std::vector<std::string>(signal_degree + 1, "0.3333+0.2857i"));
+}
+
+std::string signal_input()
+{
+    return std::to_string(signal_degree) + "\n" + repeat("1/3+2/7i\n", signal_degree + 1);
+}
+
+// What a signalled run leaves.
+struct Signalled {
+    int status;       // the exit status, or 128 + the signal that ended the run
+    long signal_us;   // from the start to the signal
+    bool stopped;     // the signal stopped it, and entries and file were taken then
+    std::vector<std::string> entries;
+    std::string file; // ULTIMA.DAT, through a link its target
+};
+
+// When to signal: on the first event of an inotify descriptor, or after a
+// delay.
+struct Trigger {
+    int inotify = -1;
+    int delay_us = 0;
+};
+
+long micro_seconds_since(const timespec& start)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000000L + (now.tv_nsec - start.tv_nsec) / 1000;
+}
+
+void wait_for(const Trigger& when)
+{
+    if (when.inotify < 0) {
+        usleep(static_cast<useconds_t>(when.delay_us));
+        return;
+    }
+    pollfd pfd = {when.inotify, POLLIN, 0};
+    poll(&pfd, 1, 20000);
+}
+
+// Runs the program in dir with its input from a file, in a process group
+// of its own (so that a stop is not dropped), the signals it is sent at
+// their defaults and no core file, and sends sig once the trigger fires.
+// Its standard output is a pipe that is not read: after the file, the
+// listing fills it and the run waits there, so that the signal always
+// finds it. A stopped run is looked at, then let go and ended.
+Signalled run_signalled(const std::string& dir, const std::string& input, int sig,
+                        const Trigger& when)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        abort();
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE})
+            signal(s, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        int in = open(input.c_str(), O_RDONLY);
+        int null = open("/dev/null", O_WRONLY);
+        if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(out[1], 1) < 0 || dup2(null, 2) < 0 ||
+            chdir(dir.c_str()) != 0)
+            _exit(126);
+        exec_program(RAIZ_BINARY);
+        _exit(127);
+    }
+    close(out[1]);
+    wait_for(when);
+    kill(pid, sig);
+    Signalled result = {-1, micro_seconds_since(start), false, {}, ""};
+    int wstatus = 0;
+    waitpid(pid, &wstatus, WUNTRACED);
+    result.stopped = WIFSTOPPED(wstatus);
+    result.entries = dir_entries(dir);
+    result.file = read_file(dir + "/ULTIMA.DAT");
+    if (result.stopped) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wstatus, 0);
+    }
+    close(out[0]);
+    result.status = WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+    return result;
+}
+
+enum class Way {
+    beside,   // an earlier file of the user's, replaced by the one beside it
+    new_file, // no earlier file
+    over,     // a link to a file, written over
+};
+
+struct SignalRow {
+    const char* name;
+    int sig;
+    Way way;
+};
+
+// A signal that comes while the file is written takes effect once it is
+// whole: no file beside it is left, and no file half written over.
+TEST(OutFile, SignalWhileWriting)
+{
+    const SignalRow rows[] = {
+        {"interrupt, beside", SIGINT, Way::beside},
+        {"quit, beside", SIGQUIT, Way::beside},
+        {"terminate, beside", SIGTERM, Way::beside},
+        {"hang-up, beside", SIGHUP, Way::beside},
+        {"stop, beside", SIGTSTP, Way::beside},
+        {"terminate, new file", SIGTERM, Way::new_file},
+        {"interrupt, over", SIGINT, Way::over},
+        {"terminate, over", SIGTERM, Way::over},
+        {"hang-up, over", SIGHUP, Way::over},
+        {"stop, over", SIGTSTP, Way::over},
+    };
+    std::string input_dir = make_temp_dir("raiz-input");
+    std::string input = input_dir + "/input";
+    write_file(input, signal_input());
+    const std::string whole = signal_file();
+    for (const SignalRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string dir = make_temp_dir("raiz-outfile");
+        std::vector<std::string> want_entries = {"ULTIMA.DAT"};
+        Trigger when;
+        when.inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(when.inotify, 0);
+        if (r.way == Way::over) {
+            write_file(dir + "/target", earlier_file);
+            ASSERT_EQ(symlink("target", (dir + "/ULTIMA.DAT").c_str()), 0);
+            want_entries = {"ULTIMA.DAT", "target"};
+            // The first block written over the target.
+            ASSERT_GE(inotify_add_watch(when.inotify, (dir + "/target").c_str(), IN_MODIFY), 0);
+        } else {
+            if (r.way == Way::beside)
+                earlier_at(dir, earlier_file);
+            // The file beside the name, the only one the run makes there.
+            ASSERT_GE(inotify_add_watch(when.inotify, dir.c_str(), IN_CREATE), 0);
+        }
+        Signalled run = run_signalled(dir, input, r.sig, when);
+        close(when.inotify);
+        EXPECT_EQ(run.stopped, r.sig == SIGTSTP);
+        if (r.sig != SIGTSTP) {
+            EXPECT_EQ(run.status, 128 + r.sig);
+        }
+        EXPECT_EQ(run.entries, want_entries);
+        EXPECT_TRUE(same_bytes(run.file, whole));
+        remove_tree(dir);
+    }
+    remove_tree(input_dir);
+}
+
+// Signals at random moments of many runs, with and without an earlier file:
+// never a file beside the name afterwards, and ULTIMA.DAT either as it was
+// or whole.
+TEST(OutFile, SignalsAtRandomMoments)
+{
+    std::string input_dir = make_temp_dir("raiz-input");
+    std::string input = input_dir + "/input";
+    write_file(input, signal_input());
+    const std::string whole = signal_file();
+    // 2 to 30 ms after the start, or up to a little past the rename where
+    // a slower build gets there later.
+    std::string probe = make_temp_dir("raiz-outfile");
+    Trigger renamed;
+    renamed.inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(inotify_add_watch(renamed.inotify, probe.c_str(), IN_MOVED_TO), 0);
+    long rename_us = run_signalled(probe, input, SIGKILL, renamed).signal_us;
+    close(renamed.inotify);
+    remove_tree(probe);
+    const int signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delay_us(
+        2000, static_cast<int>(std::max(30000L, rename_us + rename_us / 4)));
+    for (int i = 0; i < 80; i++) {
+        int sig = signals[i % 4];
+        bool earlier = i % 8 < 4;
+        int delay = delay_us(random);
+        SCOPED_TRACE("run " + std::to_string(i) + ", signal " + std::to_string(sig) + " after " +
+                     std::to_string(delay) + " us" + (earlier ? ", earlier file" : ""));
+        std::string dir = make_temp_dir("raiz-outfile");
+        if (earlier)
+            earlier_at(dir, earlier_file);
+        Trigger when;
+        when.delay_us = delay;
+        Signalled run = run_signalled(dir, input, sig, when);
+        EXPECT_EQ(run.status, 128 + sig);
+        std::vector<std::string> entries = run.entries;
+        if (entries.empty()) {
+            EXPECT_FALSE(earlier) << "the earlier file is gone";
+        } else {
+            EXPECT_EQ(entries, std::vector<std::string>{"ULTIMA.DAT"});
+            EXPECT_TRUE(run.file == whole || (earlier && run.file == earlier_file))
+                << run.file.size() << " bytes";
+        }
+        remove_tree(dir);
+    }
+    remove_tree(input_dir);
 }
 
 } // namespace
