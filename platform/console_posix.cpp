@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 
 #include "platform/console_internal.hpp"
 #include "platform/fdwrite.hpp"
+#include "platform/signals_posix.hpp"
 
 namespace {
 
@@ -69,17 +69,6 @@ int16_t ask_row(int fd)
     return console_parse_position(reply, n);
 }
 
-// The signals that end or stop the program from the keyboard or from
-// outside: held back while the terminal is without echo and line editing.
-sigset_t held_signals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
-        sigaddset(&set, sig);
-    return set;
-}
-
 // Asks with echo and line editing off, and puts the settings back before a
 // held signal is let through, so that neither an end nor a stop leaves the
 // terminal without echo.
@@ -88,7 +77,7 @@ int16_t query_row(int fd)
     termios saved;
     if (tcgetattr(fd, &saved) != 0)
         return 0;
-    sigset_t held = held_signals();
+    sigset_t held = end_signals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &held, &before);
     int16_t row = 0;

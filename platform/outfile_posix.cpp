@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/fdwrite.hpp"
+#include "platform/signals_posix.hpp"
 
 namespace {
 
@@ -32,19 +33,8 @@ sigset_t pipe_signal()
     return set;
 }
 
-// The signals that end or stop the program from the keyboard or from
-// outside: held while a file is half written, so that none leaves a new file
-// beside the name or an earlier file half covered. They take effect once the
-// file is whole again.
-sigset_t end_signals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
-        sigaddset(&set, sig);
-    return set;
-}
-
+// Held while a file is half written, so that none leaves a new file beside
+// the name or an earlier file half covered; they act once it is whole.
 void hold(OutFile& file, const sigset_t& set)
 {
     sigprocmask(SIG_BLOCK, &set, &file.signals_before);
