@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/input.hpp"
+#include "platform/console.hpp"
 #include "platform/fatal.hpp"
 #include "platform/fdwrite.hpp"
 #include "platform/messages.hpp"
@@ -41,7 +42,7 @@ void write_coefficient_prompt(int32_t i)
 
 int16_t dialogue_degree()
 {
-    fputs(text_degree_prompt, stderr);
+    console_write(stderr, text_degree_prompt);
     int16_t degree = 0;
     DegreeRead read = input_degree(stdin, degree);
     if (read == DegreeRead::absent)

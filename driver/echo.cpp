@@ -27,7 +27,7 @@ void echo_polynomial(Polynomial p)
     poly_save(coefficient_file, p, coefficient_precision, held ? &listing : nullptr);
     console_clear();
     printf(text_degree_echo, p.degree);
-    fputs(text_coefficients_heading, stdout);
+    console_write(stdout, text_coefficients_heading);
     if (held && listing.added == listing.count)
         listing_write(listing);
     else

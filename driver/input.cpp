@@ -1,5 +1,6 @@
 #include "driver/input.hpp"
 
+#include "platform/console.hpp"
 #include "real/digits.hpp"
 
 namespace {
@@ -17,17 +18,17 @@ constexpr std::uint64_t magnitude_cap = std::uint64_t{INT16_MAX} + 1;
 
 DegreeRead input_degree(FILE* in, int16_t& degree)
 {
-    int c = getc_unlocked(in);
+    int c = console_getc(in);
     while (is_space(c))
-        c = getc_unlocked(in);
+        c = console_getc(in);
     if (c == EOF)
         return DegreeRead::absent;
     bool negative = c == '-';
     if (is_sign(c))
-        c = getc_unlocked(in);
+        c = console_getc(in);
     if (!is_digit(c)) {
         if (c != EOF)
-            ungetc(c, in);
+            console_ungetc(c, in);
         return DegreeRead::invalid;
     }
     // The magnitude is capped just past the range, so a long run of digits
@@ -36,10 +37,10 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
     while (is_digit(c)) {
         if (magnitude <= magnitude_cap)
             magnitude = append_digit(magnitude, c);
-        c = getc_unlocked(in);
+        c = console_getc(in);
     }
     if (c != EOF)
-        ungetc(c, in);
+        console_ungetc(c, in);
     auto value = static_cast<int32_t>(magnitude);
     if (negative)
         value = -value;
@@ -53,12 +54,12 @@ bool input_line(FILE* in, char line[line_size])
 {
     int n = 0;
     bool any = false;
-    int c = getc_unlocked(in);
+    int c = console_getc(in);
     while (c != EOF && c != '\n') {
         any = true;
         if (n < line_max)
             line[n++] = static_cast<char>(c);
-        c = getc_unlocked(in);
+        c = console_getc(in);
     }
     line[n] = '\0';
     return any || c == '\n';

@@ -16,5 +16,7 @@ int main(int argc, char* argv[])
     memory_setup();
     console_setup();
     outfile_setup();
-    return raiz_run();
+    int status = raiz_run();
+    console_wait_if_alone();
+    return status;
 }

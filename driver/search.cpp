@@ -69,10 +69,15 @@ void write_report(Complex z, Real p_test, Real q_test, Method method, const char
     real_fixed(im, sizeof im, report_part_width, report_part_decimals, z.im);
     real_exponent(p_text, sizeof p_text, report_test_width, report_test_decimals, p_test);
     real_exponent(q_text, sizeof q_text, report_test_width, report_test_decimals, q_test);
-    fputs(text_report_heading, stdout);
+    console_write(stdout, text_report_heading);
     printf(text_report_root, re, im);
-    printf(text_report_tests, p_text, q_text);
-    printf(text_report_method, method == Method::laguerre ? text_laguerre : text_muller);
+    // Formed first: on a Windows console accented texts go out whole.
+    char line[2 * real_text_size + 64];
+    snprintf(line, sizeof line, text_report_tests, p_text, q_text);
+    console_write(stdout, line);
+    snprintf(line, sizeof line, text_report_method,
+             method == Method::laguerre ? text_laguerre : text_muller);
+    console_write(stdout, line);
     printf(text_report_time, time_text);
 }
 

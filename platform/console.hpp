@@ -4,11 +4,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Makes standard output unbuffered: every text is out of the process before
 // the next step, so even the floating-point stop, which ends at once, loses
 // nothing already written.
 void console_setup();
+
+// console_write(stream, text): writes one of the program's texts (UTF-8) to
+// stream at once. On a Windows console it goes out in wide characters, so
+// that the accents show as they do on a terminal; elsewhere its bytes go out
+// as they stand.
+// console_getc(in): the next byte of in, as getc gives it; the program has
+// one thread, so no lock is taken. A line typed at a Windows console comes
+// as UTF-8 and with a bare line feed, as a terminal gives it.
+// console_ungetc(c, in): gives back the byte console_getc gave last.
+// The reader is a hot loop: where these are the C library's own calls they
+// are inline, from the system's own header.
+#if defined(RAIZ_WINDOWS)
+#include "platform/console_io_windows.hpp"
+#else
+#include "platform/console_io_posix.hpp"
+#endif
+
+// Started alone in a console window of its own (by a double click on
+// Windows), asks for Enter and waits for it, so that the window does not
+// close on the last text; elsewhere does nothing. Called at the end of
+// every run, after the report and after a stop.
+void console_wait_if_alone();
 
 // Writes out what standard output still holds; false when that or any
 // earlier write to it failed.

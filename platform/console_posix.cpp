@@ -138,6 +138,11 @@ void console_setup()
     setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
+// A terminal stays open after the program ends.
+void console_wait_if_alone()
+{
+}
+
 bool console_flush()
 {
     return fflush(stdout) == 0 && !ferror(stdout);

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "platform/console.hpp"
+
 void fatal_stop(FILE* stream, const char* message)
 {
-    fputs(message, stream);
+    console_write(stream, message);
+    console_wait_if_alone();
     exit(1);
 }
