@@ -1,5 +1,7 @@
 #pragma once
 
+// The console's reader and writer where they are the C library's own calls.
+
 #include <cstdio>
 
 // See platform/console.hpp: here, the C library's own calls.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The console's reader and writer on Windows, out of line.
+
 #include <cstdio>
 
 // See platform/console.hpp: defined in console_windows.cpp.

@@ -43,6 +43,8 @@ inline constexpr char text_report_method[] = "\n\nMétodo utilizado: %s";
 inline constexpr char text_laguerre[] = "Laguerre";
 inline constexpr char text_muller[] = "Muller";
 inline constexpr char text_report_time[] = "\n\nTempo gasto: %s\n\n";
+// Started alone in a window of its own, before the window closes.
+inline constexpr char text_close_window[] = "\nTecle Enter para fechar a janela.";
 // The parts of the time text, each left out when zero.
 inline constexpr char text_hours[] = "%d h ";
 inline constexpr char text_minutes[] = "%d min ";

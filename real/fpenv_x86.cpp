@@ -8,7 +8,7 @@ namespace {
 constexpr uint16_t exceptions = 0x003F;
 constexpr int sse_mask_shift = 7;
 // Invalid operation, division by zero and overflow: what the program stops on.
-constexpr uint16_t trapped = 0x01 | 0x04 | 0x08;
+constexpr uint16_t trapped = fp_invalid_bit | fp_divide_bit | fp_overflow_bit;
 
 // x87 control word: bits 8-9 = 11 give 64-bit precision, bits 10-11 = 00
 // rounding to nearest; bit 6 is reserved and reads as set. All six

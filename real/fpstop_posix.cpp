@@ -1,19 +1,9 @@
 #include "real/fpstop.hpp"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstring>
 
-#include "platform/fdwrite.hpp"
-#include "platform/messages.hpp"
-
 namespace {
-
-void write_text(const char* text)
-{
-    fd_write_all(STDERR_FILENO, text, strlen(text));
-}
 
 // Async-signal-safe, as fp_stop is.
 void on_fpe(int, siginfo_t* info, void*)
@@ -34,22 +24,6 @@ void on_fpe(int, siginfo_t* info, void*)
 }
 
 } // namespace
-
-void fp_stop(FpFault fault)
-{
-    switch (fault) {
-    case FpFault::domain:
-        write_text(stop_fp_domain.text);
-        break;
-    case FpFault::divide_by_zero:
-        write_text(stop_fp_divide_by_zero.text);
-        break;
-    case FpFault::overflow:
-        write_text(stop_fp_overflow.text);
-        break;
-    }
-    _exit(1);
-}
 
 void fp_stop_on_traps()
 {

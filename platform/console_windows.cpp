@@ -1,0 +1,201 @@
+#include "platform/console.hpp"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/console_windows.hpp"
+#include "platform/messages.hpp"
+
+namespace {
+
+// Room for one typed line as wide characters, and for it in UTF-8, at most
+// three bytes for each.
+constexpr DWORD typed_room = 4096;
+constexpr int utf8_room = 3 * typed_room + 1;
+
+// Control-Z at the start of a typed line ends the input, as it does for the
+// C library's own console reads.
+constexpr char typed_end = '\x1a';
+
+HANDLE handle_of(FILE* stream)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+bool is_console(HANDLE h)
+{
+    DWORD mode;
+    return GetConsoleMode(h, &mode) != 0;
+}
+
+// The console window of standard output, when it is one.
+bool screen_info(CONSOLE_SCREEN_BUFFER_INFO& info)
+{
+    return GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) != 0;
+}
+
+// The bytes of the last line typed at the console, in UTF-8, and how far
+// console_getc has read them: the one state a console read keeps between
+// calls, as a stream's own buffer does.
+struct TypedLine {
+    char text[utf8_room];
+    int length;
+    int at;
+    bool ended;
+};
+
+TypedLine& typed()
+{
+    static TypedLine line = {{}, 0, 0, false};
+    return line;
+}
+
+// Reads the next line typed at the console and keeps it in UTF-8, its CR LF
+// made a bare LF; false at the input's end.
+bool read_typed_line(TypedLine& line)
+{
+    wchar_t wide[typed_room];
+    DWORD got = 0;
+    if (line.ended ||
+        !ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), wide, typed_room, &got, nullptr) ||
+        got == 0) {
+        line.ended = true;
+        return false;
+    }
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(got), line.text, utf8_room - 1,
+                                nullptr, nullptr);
+    if (n > 0 && line.text[0] == typed_end) {
+        line.ended = true;
+        return false;
+    }
+    if (n >= 2 && line.text[n - 2] == '\r' && line.text[n - 1] == '\n') {
+        line.text[n - 2] = '\n';
+        n--;
+    }
+    line.length = n;
+    line.at = 0;
+    return n > 0;
+}
+
+void write_wide(HANDLE h, const char* text)
+{
+    int length = static_cast<int>(strlen(text));
+    while (length > 0) {
+        // A piece at a time, cut at a line end or where a character begins.
+        wchar_t wide[typed_room];
+        int piece = length < static_cast<int>(typed_room) ? length : static_cast<int>(typed_room);
+        while (piece < length && (static_cast<unsigned char>(text[piece]) & 0xC0) == 0x80)
+            piece--;
+        int n = MultiByteToWideChar(CP_UTF8, 0, text, piece, wide, static_cast<int>(typed_room));
+        DWORD written;
+        WriteConsoleW(h, wide, static_cast<DWORD>(n), &written, nullptr);
+        text += piece;
+        length -= piece;
+    }
+}
+
+} // namespace
+
+bool console_started_alone(unsigned long processes, bool streams_on_console)
+{
+    return processes == 1 && streams_on_console;
+}
+
+void console_setup()
+{
+    // The same bytes as on Linux through pipes and files: LF line ends.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+void console_write(FILE* stream, const char* text)
+{
+    HANDLE h = handle_of(stream);
+    if (!is_console(h)) {
+        fputs(text, stream);
+        return;
+    }
+    fflush(stream);
+    write_wide(h, text);
+}
+
+int console_getc(FILE* in)
+{
+    if (in != stdin || !is_console(GetStdHandle(STD_INPUT_HANDLE)))
+        return _getc_nolock(in);
+    TypedLine& line = typed();
+    if (line.at == line.length && !read_typed_line(line))
+        return EOF;
+    return static_cast<unsigned char>(line.text[line.at++]);
+}
+
+void console_ungetc(int c, FILE* in)
+{
+    TypedLine& line = typed();
+    if (in == stdin && line.at > 0 && is_console(GetStdHandle(STD_INPUT_HANDLE)))
+        line.at--;
+    else
+        ungetc(c, in);
+}
+
+void console_wait_if_alone()
+{
+    DWORD ids[2];
+    DWORD processes = GetConsoleProcessList(ids, 2);
+    bool on_console = is_console(GetStdHandle(STD_INPUT_HANDLE)) &&
+                      is_console(GetStdHandle(STD_OUTPUT_HANDLE)) &&
+                      is_console(GetStdHandle(STD_ERROR_HANDLE));
+    if (!console_started_alone(processes, on_console))
+        return;
+    write_wide(GetStdHandle(STD_OUTPUT_HANDLE), text_close_window);
+    wchar_t wide[typed_room];
+    DWORD got;
+    ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), wide, typed_room, &got, nullptr);
+}
+
+bool console_flush()
+{
+    return fflush(stdout) == 0 && !ferror(stdout);
+}
+
+void console_clear()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!screen_info(info))
+        return;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    SMALL_RECT w = info.srWindow;
+    DWORD cells = static_cast<DWORD>((w.Right - w.Left + 1) * (w.Bottom - w.Top + 1));
+    COORD top = {w.Left, w.Top};
+    DWORD done;
+    FillConsoleOutputCharacterW(out, L' ', cells, top, &done);
+    FillConsoleOutputAttribute(out, info.wAttributes, cells, top, &done);
+    SetConsoleCursorPosition(out, top);
+}
+
+int16_t console_cursor_row()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!screen_info(info))
+        return 0;
+    SHORT y = info.dwCursorPosition.Y;
+    if (y < info.srWindow.Top || y > info.srWindow.Bottom)
+        return 0;
+    return static_cast<int16_t>(y - info.srWindow.Top + 1);
+}
+
+bool console_move(int16_t col, int16_t row)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!screen_info(info) || col < 1 || row < 1)
+        return false;
+    SMALL_RECT w = info.srWindow;
+    if (row > w.Bottom - w.Top + 1 || col > w.Right - w.Left + 1)
+        return false;
+    COORD at = {static_cast<SHORT>(w.Left + col - 1), static_cast<SHORT>(w.Top + row - 1)};
+    return SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), at) != 0;
+}
