@@ -12,6 +12,13 @@ SOFT_BUILD := build-soft
 ARM_BUILD := build-arm64
 FUZZ_BUILD := build-fuzz
 PACKAGE_BUILD := build-package
+WIN_BUILD := build-windows
+# The Windows build's whole runs are started by a harness built for this
+# machine, in a build of its own inside the Windows one.
+WIN_RUNS := $(WIN_BUILD)/runs
+WIN_PACKAGES := g++-mingw-w64-x86-64-posix wine64 googletest libgtest-dev
+# Wine's setup for the Windows build and its runs, kept in the build.
+WINE_ENV := WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wine WINEDEBUG=-all
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
@@ -23,7 +30,7 @@ ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:a
 RUN_PACKAGES := $(if $(filter x86_64 i386 i686,$(shell uname -m)),,libmpfr-dev)
 CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 
-.PHONY: run test test-arm64 package fuzz fuzz-build clean bench
+.PHONY: run test test-arm64 test-windows package package-windows fuzz fuzz-build clean bench
 
 # The build log is shown only when the build fails. A first configure leaves
 # the tests out; once `make test` has brought them in, this still builds the
@@ -57,6 +64,22 @@ test-arm64:
 	cmake -S . -B $(ARM_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake
 	cmake --build $(ARM_BUILD) -j $(JOBS)
 	cd $(ARM_BUILD) && ctest -j $(JOBS) --output-on-failure
+
+# The program is $(WIN_BUILD)/raiz.exe. Its suite runs under Wine; its whole
+# runs are started through Wine by the harness. One Wine server serves every
+# run and is ended after them.
+test-windows:
+	@sh tools/setup.sh $(WIN_PACKAGES)
+	cmake -S . -B $(WIN_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/x86_64-w64-mingw32.cmake
+	@mkdir -p $(WIN_BUILD)/wine
+	$(WINE_ENV) wineboot -i >/dev/null 2>&1
+	$(WINE_ENV) wineserver -p
+	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
+	cmake -S . -B $(WIN_RUNS) $(CHECKED) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
+	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_runs
+	cd $(WIN_BUILD) && ctest -j $(JOBS) --output-on-failure; status=$$?; \
+	    cd $(CURDIR)/$(WIN_RUNS) && $(WINE_ENV) ctest -j $(JOBS) --output-on-failure || status=1; \
+	    $(WINE_ENV) wineserver -k; exit $$status
 
 # From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
 package:
@@ -96,5 +119,5 @@ bench:
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(WIN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
 	    $(BUILD)-bench-soft

@@ -11,10 +11,12 @@ std::vector<const char*> program_argv(const char* binary, const std::vector<std:
 {
     // The file to start, then the vector it is given.
     std::vector<const char*> argv;
-    if (program_emulated)
+    if (!program_emulated)
+        argv = {binary, "raiz"};
+    else if (RAIZ_EMULATOR_NAMES_PROGRAM)
         argv = {RAIZ_EMULATOR, RAIZ_EMULATOR, "-0", "raiz", binary};
     else
-        argv = {binary, "raiz"};
+        argv = {RAIZ_EMULATOR, RAIZ_EMULATOR, binary};
     for (const auto& argument : arguments)
         argv.push_back(argument.c_str());
     argv.push_back(nullptr);

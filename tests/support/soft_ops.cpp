@@ -1,6 +1,7 @@
 #include "support/soft_ops.hpp"
 
 #include <cfenv>
+#include <cinttypes>
 #include <cstdio>
 
 namespace {
@@ -56,7 +57,7 @@ SoftOutcome in_software(SoftOp op, SoftReal a, SoftReal b)
 std::string show_bits(SoftReal x)
 {
     char text[32];
-    snprintf(text, sizeof text, "%04x:%016llx", x.se, static_cast<unsigned long long>(x.sig));
+    snprintf(text, sizeof text, "%04x:%016" PRIx64, x.se, x.sig);
     return text;
 }
 

@@ -1,0 +1,66 @@
+// Whole runs of the Windows build, started through Wine from this harness:
+// what it must do as the Linux build does where Windows differs underneath
+// (text-mode input, the traps' own mechanism, writes that fail, the file
+// replaced by a move).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "support/whole_run.hpp"
+
+namespace {
+
+struct WindowsRun {
+    const char* name;
+    std::string input;
+    std::optional<std::string> earlier;
+    std::string out; // time text left empty
+    std::string err;
+    int status;
+    std::optional<std::string> file;
+    std::function<void()> before_exec;
+};
+
+const std::string output_lost = "\n\n\aERRO: Nâo foi possível escrever a saída.\n";
+const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
+
+std::vector<WindowsRun> windows_runs()
+{
+    std::vector<std::string> overflow_texts = texts_of({{"1"}, zeros(1023), {"1"}});
+    return {
+        {"lines_ending_in_cr_lf", "1\r\n1\r\n-1\r\n", std::nullopt,
+         echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", nullptr},
+        {"earlier_file_replaced", "1\n1\n-1\n", earlier_file,
+         echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", nullptr},
+        {"overflow_trap_stops", "1024\n1\n" + repeat("0\n", 1023) + "1\n", std::nullopt,
+         echo_text(1024, listing_of(overflow_texts)) + status_line,
+         degree_prompt() + coefficient_prompts(1024) + "Floating point error: Overflow.\n", 1,
+         file_of(overflow_texts), nullptr},
+        {"invalid_trap_stops", "1\n0/0\n1\n", earlier_file, "",
+         degree_prompt() + "\nCoeficiente do termo de grau 1 : Floating point error: Domain.\n", 1,
+         earlier_file, nullptr},
+        {"output_on_full_device", "2\n1\n-3\n2\n", std::nullopt, "",
+         degree_prompt() + coefficient_prompts(2) + output_lost, 1, "1 -3 2 ",
+         [] { dup2(open("/dev/full", O_WRONLY), 1); }},
+    };
+}
+
+TEST(WindowsRun, AsOnLinux)
+{
+    for (const WindowsRun& row : windows_runs()) {
+        SCOPED_TRACE(row.name);
+        RunSetup setup;
+        setup.before_exec = row.before_exec;
+        expect_run(row.input, row.earlier, row.out, row.err, row.status, row.file, setup);
+    }
+}
+
+} // namespace

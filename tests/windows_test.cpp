@@ -1,0 +1,228 @@
+// The Windows build's own services: when it waits for Enter, the kind of a
+// floating-point trap, and how ULTIMA.DAT is replaced.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <io.h>
+#include <windows.h>
+
+#include "platform/console_windows.hpp"
+#include "real/fpstop_windows.hpp"
+#include "platform/outfile.hpp"
+
+namespace {
+
+struct AloneRow {
+    const char* name;
+    unsigned long processes;
+    bool streams_on_console;
+    bool waits;
+};
+
+TEST(ConsoleStartedAlone, WaitsOnlyInAWindowOfItsOwn)
+{
+    const AloneRow rows[] = {
+        {"double click: alone, every stream the window", 1, true, true},
+        {"from a console: the shell is attached too", 2, true, false},
+        {"from a console, under a launcher", 3, true, false},
+        {"alone with a stream redirected", 1, false, false},
+        {"from a console with a stream redirected", 2, false, false},
+        {"no console at all", 0, false, false},
+    };
+    for (const AloneRow& row : rows)
+        EXPECT_EQ(console_started_alone(row.processes, row.streams_on_console), row.waits) << row.name;
+}
+
+struct TrapRow {
+    const char* name;
+    std::uint32_t code;
+    std::uint32_t mxcsr;
+    const char* kind; // nullptr: not a floating-point trap
+};
+
+TEST(FpTrapKind, NamesTheExceptionAsTheStopWritesIt)
+{
+    const std::string none = "(none)";
+    const TrapRow rows[] = {
+        {"x87 invalid", EXCEPTION_FLT_INVALID_OPERATION, 0, "Domain"},
+        {"x87 stack fault", EXCEPTION_FLT_STACK_CHECK, 0, "Domain"},
+        {"x87 divide", EXCEPTION_FLT_DIVIDE_BY_ZERO, 0, "Divide by 0"},
+        {"integer divide", EXCEPTION_INT_DIVIDE_BY_ZERO, 0, "Divide by 0"},
+        {"x87 overflow", EXCEPTION_FLT_OVERFLOW, 0, "Overflow"},
+        {"SSE invalid", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1F81, "Domain"},
+        {"SSE divide", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1F84, "Divide by 0"},
+        {"SSE overflow, inexact too", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1FA8, "Overflow"},
+        {"SSE fault", STATUS_FLOAT_MULTIPLE_FAULTS, 0x1F84, "Divide by 0"},
+        {"access violation", EXCEPTION_ACCESS_VIOLATION, 0x1F81, nullptr},
+        {"breakpoint", EXCEPTION_BREAKPOINT, 0, nullptr},
+    };
+    for (const TrapRow& row : rows) {
+        const char* kind = fp_trap_kind(row.code, row.mxcsr);
+        EXPECT_EQ(kind ? std::string(kind) : none, row.kind ? std::string(row.kind) : none) << row.name;
+    }
+}
+
+// A fresh directory of Windows' temporary ones, made current for the test.
+class OutFileWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char base[MAX_PATH];
+        ASSERT_GT(GetTempPathA(MAX_PATH, base), 0u);
+        dir_ = std::string(base) + "raiz-outfile-" + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        char here[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, here);
+        before_ = here;
+        ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+    }
+    void TearDown() override
+    {
+        SetCurrentDirectoryA(before_.c_str());
+        WIN32_FIND_DATAA found;
+        HANDLE h = FindFirstFileA((dir_ + "\\*").c_str(), &found);
+        while (h != INVALID_HANDLE_VALUE) {
+            std::string name = found.cFileName;
+            if (name != "." && name != "..") {
+                std::string path = dir_ + "\\" + name;
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+            if (!FindNextFileA(h, &found)) {
+                FindClose(h);
+                break;
+            }
+        }
+        RemoveDirectoryA(dir_.c_str());
+    }
+    std::string dir_;
+    std::string before_;
+};
+
+std::string read_text(const char* name)
+{
+    std::string text;
+    FILE* f = fopen(name, "rb");
+    if (f == nullptr)
+        return "(absent)";
+    for (int c = getc(f); c != EOF; c = getc(f))
+        text += static_cast<char>(c);
+    fclose(f);
+    return text;
+}
+
+void write_text(const char* name, const std::string& text)
+{
+    FILE* f = fopen(name, "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+// Every name in the current directory, ".", ".." apart, in order.
+std::string names_here()
+{
+    std::string names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA("*", &found);
+    while (h != INVALID_HANDLE_VALUE) {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names += name + " ";
+        if (!FindNextFileA(h, &found)) {
+            FindClose(h);
+            break;
+        }
+    }
+    return names;
+}
+
+// The system's handle under the stream closed: its next write fails, as on
+// a full disk.
+void fail_writes(FILE* stream)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+    fputs("mais ", stream);
+    fflush(stream);
+    EXPECT_NE(ferror(stream), 0);
+}
+
+bool save(const char* name, const std::string& text)
+{
+    OutFile file;
+    if (!outfile_open(file, name))
+        return false;
+    fwrite(text.data(), 1, text.size(), file.stream);
+    return outfile_close(file);
+}
+
+TEST_F(OutFileWindows, ReplacesOrMakesTheFileWholeWithItsBytes)
+{
+    ASSERT_TRUE(save("ULTIMA.DAT", "1 -1 \n"));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "1 -1 \n");
+    ASSERT_TRUE(save("ULTIMA.DAT", "2 "));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "2 ");
+    EXPECT_EQ(names_here(), "ULTIMA.DAT ");
+}
+
+TEST_F(OutFileWindows, ReadOnlyFileIsPassedOver)
+{
+    write_text("ULTIMA.DAT", "antes ");
+    ASSERT_TRUE(SetFileAttributesA("ULTIMA.DAT", FILE_ATTRIBUTE_READONLY));
+    OutFile file;
+    EXPECT_FALSE(outfile_open(file, "ULTIMA.DAT"));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
+    EXPECT_EQ(names_here(), "ULTIMA.DAT ");
+}
+
+TEST_F(OutFileWindows, LinkedFileIsWrittenInPlaceAndKeepsItsOtherName)
+{
+    write_text("ULTIMA.DAT", "antes ");
+    ASSERT_TRUE(CreateHardLinkA("OUTRO.DAT", "ULTIMA.DAT", nullptr));
+    ASSERT_TRUE(save("ULTIMA.DAT", "1 2 "));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "1 2 ");
+    EXPECT_EQ(read_text("OUTRO.DAT"), "1 2 ");
+    EXPECT_EQ(names_here(), "OUTRO.DAT ULTIMA.DAT ");
+}
+
+TEST_F(OutFileWindows, FailedWriteInPlacePutsTheEarlierTextBack)
+{
+    write_text("ULTIMA.DAT", "antes ");
+    ASSERT_TRUE(CreateHardLinkA("OUTRO.DAT", "ULTIMA.DAT", nullptr));
+    OutFile file;
+    ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT"));
+    fputs("meio ", file.stream);
+    fflush(file.stream);
+    fail_writes(file.stream);
+    EXPECT_FALSE(outfile_close(file));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
+    EXPECT_EQ(read_text("OUTRO.DAT"), "antes ");
+    EXPECT_EQ(names_here(), "OUTRO.DAT ULTIMA.DAT ");
+}
+
+TEST_F(OutFileWindows, FailedWriteBesideLeavesTheEarlierFile)
+{
+    write_text("ULTIMA.DAT", "antes ");
+    OutFile file;
+    ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT"));
+    fputs("novo ", file.stream);
+    fail_writes(file.stream);
+    EXPECT_FALSE(outfile_close(file));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
+    EXPECT_EQ(names_here(), "ULTIMA.DAT ");
+}
+
+TEST_F(OutFileWindows, FileInUseIsPassedOver)
+{
+    write_text("ULTIMA.DAT", "antes ");
+    // Open elsewhere without leave to delete or rename it, as an editor may.
+    HANDLE held = CreateFileA("ULTIMA.DAT", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(save("ULTIMA.DAT", "novo "));
+    CloseHandle(held);
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
+    EXPECT_EQ(names_here(), "ULTIMA.DAT ");
+}
+
+} // namespace
