@@ -81,6 +81,23 @@ test-windows:
 	    cd $(CURDIR)/$(WIN_RUNS) && $(WINE_ENV) ctest -j $(JOBS) --output-on-failure || status=1; \
 	    $(WINE_ENV) wineserver -k; exit $$status
 
+# raiz.exe, the README and the manual as text with CR LF line ends, and the
+# licence, in $(WIN_BUILD)/raiz-<version>-windows-x86_64.zip.
+WIN_VERSION = $(shell sed -n 's/^project.raiz VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+WIN_ZIP_DIR = $(WIN_BUILD)/raiz-$(WIN_VERSION)-windows-x86_64
+package-windows:
+	@sh tools/setup.sh g++-mingw-w64-x86-64-posix groff-base zip
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=tools/x86_64-w64-mingw32.cmake
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target raiz
+	rm -rf $(WIN_ZIP_DIR) $(WIN_ZIP_DIR).zip
+	mkdir -p $(WIN_ZIP_DIR)
+	cp $(WIN_BUILD)/raiz.exe $(WIN_ZIP_DIR)/
+	sed 's/$$/\r/' README.md >$(WIN_ZIP_DIR)/README.txt
+	sed 's/$$/\r/' LICENSE >$(WIN_ZIP_DIR)/LICENSE.txt
+	MANWIDTH=78 man -E utf8 -l raiz.1 2>/dev/null | col -bx | sed 's/$$/\r/' >$(WIN_ZIP_DIR)/raiz.txt
+	cd $(WIN_BUILD) && zip -q -r -X $(notdir $(WIN_ZIP_DIR)).zip $(notdir $(WIN_ZIP_DIR))
+	@echo "$(WIN_ZIP_DIR).zip"
+
 # From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
 package:
 	@sh tools/setup.sh dpkg-dev
