@@ -72,8 +72,8 @@ test-windows:
 	@sh tools/setup.sh $(WIN_PACKAGES)
 	cmake -S . -B $(WIN_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/x86_64-w64-mingw32.cmake
 	@mkdir -p $(WIN_BUILD)/wine
-	$(WINE_ENV) wineboot -i >/dev/null 2>&1
 	$(WINE_ENV) wineserver -p
+	$(WINE_ENV) wineboot -i >/dev/null 2>&1
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake -S . -B $(WIN_RUNS) $(CHECKED) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
 	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_runs
