@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/memory.hpp"
@@ -102,6 +103,23 @@ bool takes_huge_page_advice()
     return shown;
 }
 
+// Takes every free stretch of the heap that would hold a block of the given
+// size: the suite's heap, which the child inherits, may have one that the
+// program's has not when it prepares its storage, and the allocator would
+// give the array from there instead. Ends with the heap's top as the only
+// place left for such a block.
+void take_free_stretches(std::size_t size)
+{
+    void* end = sbrk(0);
+    for (;;) {
+        void* block = malloc(size);
+        if (block == nullptr || block >= end) {
+            free(block);
+            return;
+        }
+    }
+}
+
 // In a fresh child, under the given address-space limit (none for 0):
 // prepares the given bytes, then obtains the first array as the run does.
 // Exits with
@@ -114,6 +132,7 @@ int huge_page_outcome(std::size_t prepared, rlim_t limit)
             rlimit lim = {limit, limit};
             setrlimit(RLIMIT_AS, &lim);
         }
+        take_free_stretches(prepared - 4096);
         memory_setup();
         memory_prepare(prepared);
         auto block = reinterpret_cast<std::uintptr_t>(malloc(prepared - 4096));
