@@ -7,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The answers below go out as the dialogue's texts do.
+    console_setup();
     // Only the first argument can ask for the usage or the version; the
     // dialogue starts as before whatever else is given.
     if (argc > 1)
@@ -14,7 +16,6 @@ int main(int argc, char* argv[])
             return usage_answer(text);
     fp_setup();
     memory_setup();
-    console_setup();
     outfile_setup();
     int status = raiz_run();
     console_wait_if_alone();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/run.hpp"
+#include "platform/console.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ const char* usage_text(const char* argument)
 
 int usage_answer(const char* text)
 {
-    std::fputs(text, stdout);
+    console_write(stdout, text);
     stop_if_output_lost();
     return 0;
 }
