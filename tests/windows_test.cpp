@@ -1,15 +1,15 @@
-// The Windows build's own services: when it waits for Enter, the kind of a
+// The Windows build's own services: when it waits for Enter, the fault of a
 // floating-point trap, and how ULTIMA.DAT is replaced.
 
 #include <gtest/gtest.h>
-
-#include <string>
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
 #include "platform/console_windows.hpp"
-#include "real/fpstop_windows.hpp"
 #include "platform/outfile.hpp"
+#include "real/fpstop_windows.hpp"
 
 namespace {
 
@@ -31,47 +31,53 @@ TEST(ConsoleStartedAlone, WaitsOnlyInAWindowOfItsOwn)
         {"no console at all", 0, false, false},
     };
     for (const AloneRow& row : rows)
-        EXPECT_EQ(console_started_alone(row.processes, row.streams_on_console), row.waits) << row.name;
+        EXPECT_EQ(console_started_alone(row.processes, row.streams_on_console), row.waits)
+            << row.name;
 }
 
 struct TrapRow {
     const char* name;
     std::uint32_t code;
     std::uint32_t mxcsr;
-    const char* kind; // nullptr: not a floating-point trap
+    bool trap;
+    FpFault fault;
 };
 
-TEST(FpTrapKind, NamesTheExceptionAsTheStopWritesIt)
+TEST(FpTrapFault, NamesTheExceptionAsTheStopWritesIt)
 {
-    const std::string none = "(none)";
     const TrapRow rows[] = {
-        {"x87 invalid", EXCEPTION_FLT_INVALID_OPERATION, 0, "Domain"},
-        {"x87 stack fault", EXCEPTION_FLT_STACK_CHECK, 0, "Domain"},
-        {"x87 divide", EXCEPTION_FLT_DIVIDE_BY_ZERO, 0, "Divide by 0"},
-        {"integer divide", EXCEPTION_INT_DIVIDE_BY_ZERO, 0, "Divide by 0"},
-        {"x87 overflow", EXCEPTION_FLT_OVERFLOW, 0, "Overflow"},
-        {"SSE invalid", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1F81, "Domain"},
-        {"SSE divide", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1F84, "Divide by 0"},
-        {"SSE overflow, inexact too", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1FA8, "Overflow"},
-        {"SSE fault", STATUS_FLOAT_MULTIPLE_FAULTS, 0x1F84, "Divide by 0"},
-        {"access violation", EXCEPTION_ACCESS_VIOLATION, 0x1F81, nullptr},
-        {"breakpoint", EXCEPTION_BREAKPOINT, 0, nullptr},
+        {"x87 invalid", EXCEPTION_FLT_INVALID_OPERATION, 0, true, FpFault::domain},
+        {"x87 stack fault", EXCEPTION_FLT_STACK_CHECK, 0, true, FpFault::domain},
+        {"x87 divide", EXCEPTION_FLT_DIVIDE_BY_ZERO, 0, true, FpFault::divide_by_zero},
+        {"integer divide", EXCEPTION_INT_DIVIDE_BY_ZERO, 0, true, FpFault::divide_by_zero},
+        {"x87 overflow", EXCEPTION_FLT_OVERFLOW, 0, true, FpFault::overflow},
+        {"SSE invalid", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1F81, true, FpFault::domain},
+        {"SSE divide", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1F84, true, FpFault::divide_by_zero},
+        {"SSE overflow, inexact too", STATUS_FLOAT_MULTIPLE_TRAPS, 0x1FA8, true, FpFault::overflow},
+        {"SSE fault", STATUS_FLOAT_MULTIPLE_FAULTS, 0x1F84, true, FpFault::divide_by_zero},
+        {"access violation", EXCEPTION_ACCESS_VIOLATION, 0x1F81, false, FpFault::domain},
+        {"breakpoint", EXCEPTION_BREAKPOINT, 0, false, FpFault::domain},
     };
     for (const TrapRow& row : rows) {
-        const char* kind = fp_trap_kind(row.code, row.mxcsr);
-        EXPECT_EQ(kind ? std::string(kind) : none, row.kind ? std::string(row.kind) : none) << row.name;
+        // Set to a fault no row expects, so that one left unset shows.
+        FpFault fault = row.fault == FpFault::overflow ? FpFault::domain : FpFault::overflow;
+        EXPECT_EQ(fp_trap_fault(row.code, row.mxcsr, fault), row.trap) << row.name;
+        if (row.trap) {
+            EXPECT_EQ(fault, row.fault) << row.name;
+        }
     }
 }
 
 // A fresh directory of Windows' temporary ones, made current for the test.
 class OutFileWindows : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         char base[MAX_PATH];
         ASSERT_GT(GetTempPathA(MAX_PATH, base), 0u);
         dir_ = std::string(base) + "raiz-outfile-" + std::to_string(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr) ||
+                    GetLastError() == ERROR_ALREADY_EXISTS);
         char here[MAX_PATH];
         GetCurrentDirectoryA(MAX_PATH, here);
         before_ = here;
@@ -216,8 +222,8 @@ TEST_F(OutFileWindows, FileInUseIsPassedOver)
 {
     write_text("ULTIMA.DAT", "antes ");
     // Open elsewhere without leave to delete or rename it, as an editor may.
-    HANDLE held = CreateFileA("ULTIMA.DAT", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileA("ULTIMA.DAT", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(save("ULTIMA.DAT", "novo "));
     CloseHandle(held);
