@@ -2,10 +2,16 @@
 
 // The file the coefficients are saved to.
 
-#include <sys/types.h>
-
-#include <csignal>
 #include <cstddef>
+#include <cstdint>
+
+// What the system holds while the file is written, and gives back at the
+// close: the system's own header.
+#if defined(RAIZ_WINDOWS)
+#include "platform/outfile_held_windows.hpp"
+#else
+#include "platform/outfile_held_posix.hpp"
+#endif
 
 // How a file's text reaches it.
 enum class OutWay {
@@ -37,9 +43,9 @@ struct OutFile {
     // not be read or held), how many, and the earlier length
     char* earlier;
     size_t kept;
-    off_t earlier_length;
-    bool created;            // over: the open made the file, which a failure removes
-    sigset_t signals_before; // the mask before the open held its signals
+    int64_t earlier_length;
+    bool created; // over: the open made the file, which a failure removes
+    OutFileHeld held;
 };
 
 // A file size limit makes a write fail, as a full disk does, instead of

@@ -37,7 +37,7 @@ sigset_t pipe_signal()
 // the name or an earlier file half covered; they act once it is whole.
 void hold(OutFile& file, const sigset_t& set)
 {
-    sigprocmask(SIG_BLOCK, &set, &file.signals_before);
+    sigprocmask(SIG_BLOCK, &set, &file.held.signals_before);
 }
 
 // A FIFO whose reader has gone makes the write fail, with SIGPIPE held; one
@@ -45,12 +45,12 @@ void hold(OutFile& file, const sigset_t& set)
 void release(const OutFile& file)
 {
     // Held already before, a signal pending stays for whoever held it.
-    if (file.way == OutWay::stream && !sigismember(&file.signals_before, SIGPIPE)) {
+    if (file.way == OutWay::stream && !sigismember(&file.held.signals_before, SIGPIPE)) {
         sigset_t pipe = pipe_signal();
         timespec now = {0, 0};
         sigtimedwait(&pipe, nullptr, &now);
     }
-    sigprocmask(SIG_SETMASK, &file.signals_before, nullptr);
+    sigprocmask(SIG_SETMASK, &file.held.signals_before, nullptr);
 }
 
 // The temporary file takes what the earlier file had: its group, where the
@@ -258,12 +258,6 @@ bool outfile_open(OutFile& file, const char* name, size_t most)
     bool own = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
                access(name, W_OK) == 0;
     return (own && open_beside(file, &st)) || open_in_place(file, false, most);
-}
-
-void outfile_write(OutFile& file, const char* text, size_t n)
-{
-    if (!file.failed && !fd_write_all(file.fd, text, n))
-        file.failed = true;
 }
 
 bool outfile_close(OutFile& file)
