@@ -4,96 +4,170 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/fdwrite.hpp"
 
 namespace {
 
-// Names within the room of OutFile's own, as wide characters.
-struct WideName {
-    wchar_t text[outfile_name_size];
-};
-
-bool widen(const char* name, WideName& wide)
+// A name in UTF-8 as the wide characters the system's calls take, on the
+// heap; null when it is not valid UTF-8 or there is no room.
+wchar_t* widen(const char* name)
 {
-    return MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.text, outfile_name_size) > 0;
-}
-
-// The writes of a run of the program beside a name: its process number
-// keeps two runs apart, the count two tries of one run.
-constexpr unsigned name_tries = 100;
-
-bool attach(OutFile& file, HANDLE h)
-{
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(h);
-        return false;
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+    if (n <= 0)
+        return nullptr;
+    auto* wide = static_cast<wchar_t*>(malloc(static_cast<size_t>(n) * sizeof(wchar_t)));
+    if (wide != nullptr &&
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide, n) != n) {
+        free(wide);
+        return nullptr;
     }
-    file.stream = _fdopen(fd, "wb");
-    if (file.stream == nullptr)
-        _close(fd);
-    return file.stream != nullptr;
+    return wide;
 }
 
 void remove_file(const char* name)
 {
-    WideName wide;
-    if (widen(name, wide))
-        DeleteFileW(wide.text);
+    wchar_t* wide = widen(name);
+    if (wide != nullptr)
+        DeleteFileW(wide);
+    free(wide);
 }
 
-// A new file beside the named one, under a name nobody else has.
+// The C library's descriptor for a handle, in binary mode; the handle is
+// closed when there is none.
+int descriptor_of(HANDLE h)
+{
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        CloseHandle(h);
+    return fd;
+}
+
+void drop_temp(OutFile& file)
+{
+    free(file.temp);
+    file.temp = nullptr;
+}
+
+// The tries of one run at a name beside the file: the process number keeps
+// two runs apart, the count a name left by an earlier run of the same number.
+constexpr unsigned name_tries = 100;
+
+// A new file beside the named one, under a name nobody else has, opened
+// without leave for others to share it.
 bool open_beside(OutFile& file)
 {
+    size_t room = strlen(file.name) + 32;
+    file.temp = static_cast<char*>(malloc(room));
+    if (file.temp == nullptr)
+        return false;
     for (unsigned i = 0; i < name_tries; i++) {
-        int n =
-            snprintf(file.temp, sizeof file.temp, "%s.%lu-%u", file.name, GetCurrentProcessId(), i);
-        WideName wide;
-        if (n < 0 || static_cast<size_t>(n) >= sizeof file.temp || !widen(file.temp, wide))
+        snprintf(file.temp, room, "%s.%lu-%u", file.name, GetCurrentProcessId(), i);
+        wchar_t* wide = widen(file.temp);
+        if (wide == nullptr)
             break;
-        HANDLE h = CreateFileW(wide.text, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        free(wide);
         if (h != INVALID_HANDLE_VALUE) {
-            if (attach(file, h))
+            file.fd = descriptor_of(h);
+            if (file.fd >= 0) {
+                file.way = OutWay::beside;
                 return true;
+            }
             remove_file(file.temp);
             break;
         }
         if (GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    file.temp[0] = '\0';
+    drop_temp(file);
     return false;
 }
 
-// A copy of the earlier file is kept beside it first, to put back should a
-// write fail; the file itself is then written over, keeping its other names.
-bool open_in_place(OutFile& file, const WideName& name)
+// Reads up to n bytes from the start of h; the count read, or -1.
+int64_t read_start(HANDLE h, char* bytes, size_t n)
 {
-    int n =
-        snprintf(file.backup, sizeof file.backup, "%s.%lu-old", file.name, GetCurrentProcessId());
-    WideName backup;
-    if (n < 0 || static_cast<size_t>(n) >= sizeof file.backup || !widen(file.backup, backup) ||
-        !CopyFileW(name.text, backup.text, TRUE)) {
-        file.backup[0] = '\0';
+    size_t got = 0;
+    while (got < n) {
+        // A ReadFile count is 32 bits; the text of the program is far shorter.
+        DWORD part = static_cast<DWORD>(std::min<size_t>(n - got, 1u << 30));
+        DWORD r = 0;
+        if (!ReadFile(h, bytes + got, part, &r, nullptr))
+            return -1;
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return static_cast<int64_t>(got);
+}
+
+// The earlier bytes that the text may cover, read through a handle of their
+// own, as the one written to may not read. Left without them when they
+// cannot be read or held (a file the user may write but not read, too
+// little memory).
+void keep_earlier(OutFile& file, const wchar_t* name, size_t most)
+{
+    HANDLE in = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size;
+    char* bytes = nullptr;
+    int64_t got = -1;
+    if (GetFileSizeEx(in, &size)) {
+        file.earlier_length = size.QuadPart;
+        size_t n = std::min(static_cast<size_t>(size.QuadPart), most);
+        bytes = static_cast<char*>(malloc(std::max(n, size_t{1})));
+        got = bytes != nullptr ? read_start(in, bytes, n) : -1;
+        // Shorter than it was: it ends where the reading did.
+        if (got >= 0 && static_cast<size_t>(got) < n)
+            file.earlier_length = got;
+    }
+    CloseHandle(in);
+    if (got < 0) {
+        free(bytes);
+        return;
+    }
+    file.earlier = bytes;
+    file.kept = static_cast<size_t>(got);
+}
+
+// The file itself, written over from its start and keeping its other names;
+// absent: made here, only while still absent, when no file could be made
+// beside it. Others may read it meanwhile, as they may any file.
+bool open_in_place(OutFile& file, bool absent, size_t most)
+{
+    wchar_t* name = widen(file.name);
+    if (name == nullptr)
+        return false;
+    HANDLE h = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           absent ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        file.fd = descriptor_of(h);
+    if (file.fd < 0) {
+        free(name);
         return false;
     }
-    HANDLE h = CreateFileW(name.text, GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE && attach(file, h))
-        return true;
-    remove_file(file.backup);
-    file.backup[0] = '\0';
-    return false;
+    file.way = OutWay::over;
+    file.created = absent;
+    if (!absent)
+        keep_earlier(file, name, most);
+    free(name);
+    return true;
 }
 
 // More names than one, or a link: what moving a new file over it would lose.
-bool kept_in_place(const WideName& name, DWORD attributes)
+bool kept_in_place(const wchar_t* name, DWORD attributes)
 {
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return true;
-    HANDLE h = CreateFileW(name.text, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
@@ -102,13 +176,58 @@ bool kept_in_place(const WideName& name, DWORD attributes)
     return linked;
 }
 
-// Puts the kept copy back over a file whose writing failed.
-void put_back(const OutFile& file)
+// The file ends at length, which only ever shortens it.
+bool cut_at(int fd, int64_t length, int64_t earlier_length)
 {
-    WideName name;
-    WideName backup;
-    if (widen(file.name, name) && widen(file.backup, backup))
-        CopyFileW(backup.text, name.text, FALSE);
+    return length >= earlier_length || _chsize_s(fd, length) == 0;
+}
+
+// The earlier bytes put back over what was written, and the earlier length.
+bool put_back(const OutFile& file)
+{
+    bool back =
+        _lseeki64(file.fd, 0, SEEK_SET) == 0 && fd_write_all(file.fd, file.earlier, file.kept);
+    return _chsize_s(file.fd, file.earlier_length) == 0 && back;
+}
+
+// A file written over, cut to the text's length: true when the text is
+// whole. After a failed write a file the open made is removed, once closed,
+// and one written over gets its earlier bytes back; without them, what was
+// written of the text stays.
+bool end_over(OutFile& file)
+{
+    // The writes go from the start in order: the offset is where they ended.
+    int64_t reached = _lseeki64(file.fd, 0, SEEK_CUR);
+    bool written = !file.failed && reached >= 0 && cut_at(file.fd, reached, file.earlier_length);
+    if (!written && !file.created) {
+        if (file.earlier != nullptr)
+            put_back(file);
+        else if (reached >= 0)
+            cut_at(file.fd, reached, file.earlier_length);
+    }
+    free(file.earlier);
+    file.earlier = nullptr;
+    written = _close(file.fd) == 0 && written;
+    if (!written && file.created)
+        remove_file(file.name);
+    return written;
+}
+
+// A file in use by another program cannot be replaced: the move fails and
+// the earlier file stays.
+bool end_beside(OutFile& file)
+{
+    bool written = _close(file.fd) == 0 && !file.failed;
+    wchar_t* temp = written ? widen(file.temp) : nullptr;
+    wchar_t* name = temp != nullptr ? widen(file.name) : nullptr;
+    written = name != nullptr &&
+              MoveFileExW(temp, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    free(temp);
+    free(name);
+    if (!written)
+        remove_file(file.temp);
+    drop_temp(file);
+    return written;
 }
 
 } // namespace
@@ -118,45 +237,42 @@ void outfile_setup()
 {
 }
 
-bool outfile_open(OutFile& file, const char* name)
+bool outfile_open(OutFile& file, const char* name, size_t most)
 {
-    file.stream = nullptr;
+    file = {};
+    file.fd = -1;
     file.name = name;
-    file.temp[0] = '\0';
-    file.backup[0] = '\0';
-    file.pipe_signal_held = false;
-    WideName wide;
-    if (!widen(name, wide))
+    wchar_t* wide = widen(name);
+    if (wide == nullptr)
         return false;
-    DWORD attributes = GetFileAttributesW(wide.text);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return GetLastError() == ERROR_FILE_NOT_FOUND && open_beside(file);
-    // Marked read-only, or a folder: the file cannot be made.
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+    DWORD attributes = GetFileAttributesW(wide);
+    bool absent = attributes == INVALID_FILE_ATTRIBUTES;
+    // A file marked read-only, a folder, or a name that cannot be looked at:
+    // the file cannot be made.
+    bool refused = absent
+                       ? GetLastError() != ERROR_FILE_NOT_FOUND
+                       : (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    bool in_place = !absent && !refused && kept_in_place(wide, attributes);
+    free(wide);
+    if (refused)
         return false;
-    if (kept_in_place(wide, attributes))
-        return open_in_place(file, wide);
-    return open_beside(file);
+    return (!in_place && open_beside(file)) || open_in_place(file, absent, most);
 }
 
 bool outfile_close(OutFile& file)
 {
-    bool written = !ferror(file.stream);
-    written = fclose(file.stream) == 0 && written;
-    file.stream = nullptr;
-    if (file.temp[0] == '\0') {
-        if (!written)
-            put_back(file);
-        remove_file(file.backup);
-        return written;
+    bool written = false;
+    switch (file.way) {
+    case OutWay::beside:
+        written = end_beside(file);
+        break;
+    case OutWay::over:
+        written = end_over(file);
+        break;
+    case OutWay::stream:
+        written = _close(file.fd) == 0 && !file.failed;
+        break;
     }
-    WideName temp;
-    WideName name;
-    // A file in use by another program cannot be replaced: the move fails
-    // and the earlier file stays.
-    if (written && widen(file.temp, temp) && widen(file.name, name) &&
-        MoveFileExW(temp.text, name.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    remove_file(file.temp);
-    return false;
+    file.fd = -1;
+    return written;
 }

@@ -1,6 +1,7 @@
 // The Windows build's own services: when it waits for Enter, the fault of a
 // floating-point trap, and how ULTIMA.DAT is replaced.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
@@ -143,23 +144,45 @@ std::string names_here()
     return names;
 }
 
-// The system's handle under the stream closed: its next write fails, as on
-// a full disk.
-void fail_writes(FILE* stream)
-{
-    CloseHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
-    fputs("mais ", stream);
-    fflush(stream);
-    EXPECT_NE(ferror(stream), 0);
-}
+// While it lasts, the writes to an open file fail, as on a full disk: its
+// descriptor holds a handle that may only read, and then its own again, at
+// the offset it had.
+class WritesRefused {
+  public:
+    explicit WritesRefused(int fd) : fd_(fd), own_(_dup(fd))
+    {
+        write_text("LIDO.DAT", "");
+        int reader = _open("LIDO.DAT", _O_RDONLY | _O_BINARY);
+        EXPECT_GE(own_, 0);
+        EXPECT_EQ(_dup2(reader, fd_), 0);
+        _close(reader);
+    }
+    ~WritesRefused()
+    {
+        EXPECT_EQ(_dup2(own_, fd_), 0);
+        _close(own_);
+        DeleteFileA("LIDO.DAT");
+    }
+    WritesRefused(const WritesRefused&) = delete;
+    WritesRefused& operator=(const WritesRefused&) = delete;
+
+  private:
+    int fd_;
+    int own_;
+};
 
 bool save(const char* name, const std::string& text)
 {
     OutFile file;
-    if (!outfile_open(file, name))
+    if (!outfile_open(file, name, text.size()))
         return false;
-    fwrite(text.data(), 1, text.size(), file.stream);
+    outfile_write(file, text.data(), text.size());
     return outfile_close(file);
+}
+
+void write(OutFile& file, const std::string& text)
+{
+    outfile_write(file, text.data(), text.size());
 }
 
 TEST_F(OutFileWindows, ReplacesOrMakesTheFileWholeWithItsBytes)
@@ -176,46 +199,103 @@ TEST_F(OutFileWindows, ReadOnlyFileIsPassedOver)
     write_text("ULTIMA.DAT", "antes ");
     ASSERT_TRUE(SetFileAttributesA("ULTIMA.DAT", FILE_ATTRIBUTE_READONLY));
     OutFile file;
-    EXPECT_FALSE(outfile_open(file, "ULTIMA.DAT"));
+    EXPECT_FALSE(outfile_open(file, "ULTIMA.DAT", 10));
     EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
     EXPECT_EQ(names_here(), "ULTIMA.DAT ");
 }
 
+struct InPlaceRow {
+    const char* name;
+    const char* earlier;
+    const char* text;
+};
+
+// A second name is kept: the file is written over, and ends with the text.
 TEST_F(OutFileWindows, LinkedFileIsWrittenInPlaceAndKeepsItsOtherName)
 {
-    write_text("ULTIMA.DAT", "antes ");
-    ASSERT_TRUE(CreateHardLinkA("OUTRO.DAT", "ULTIMA.DAT", nullptr));
-    ASSERT_TRUE(save("ULTIMA.DAT", "1 2 "));
-    EXPECT_EQ(read_text("ULTIMA.DAT"), "1 2 ");
-    EXPECT_EQ(read_text("OUTRO.DAT"), "1 2 ");
-    EXPECT_EQ(names_here(), "OUTRO.DAT ULTIMA.DAT ");
+    const InPlaceRow rows[] = {
+        {"as long as before", "antes ", "1 2 3 "},
+        {"shorter: cut to the text", "antes de tudo ", "1 2 "},
+        {"longer", "a ", "1 2 3 4 "},
+        {"over an empty file", "", "1 "},
+    };
+    for (const InPlaceRow& row : rows) {
+        write_text("ULTIMA.DAT", row.earlier);
+        ASSERT_TRUE(CreateHardLinkA("OUTRO.DAT", "ULTIMA.DAT", nullptr)) << row.name;
+        EXPECT_TRUE(save("ULTIMA.DAT", row.text)) << row.name;
+        EXPECT_EQ(read_text("ULTIMA.DAT"), row.text) << row.name;
+        EXPECT_EQ(read_text("OUTRO.DAT"), row.text) << row.name;
+        EXPECT_EQ(names_here(), "OUTRO.DAT ULTIMA.DAT ") << row.name;
+        DeleteFileA("OUTRO.DAT");
+    }
 }
 
+struct PutBackRow {
+    const char* name;
+    const char* earlier;
+    size_t most;
+    const char* before_failure; // written before the writes fail
+};
+
+// A write in place that fails gives the file back its earlier bytes and its
+// length, through both names.
 TEST_F(OutFileWindows, FailedWriteInPlacePutsTheEarlierTextBack)
 {
-    write_text("ULTIMA.DAT", "antes ");
-    ASSERT_TRUE(CreateHardLinkA("OUTRO.DAT", "ULTIMA.DAT", nullptr));
-    OutFile file;
-    ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT"));
-    fputs("meio ", file.stream);
-    fflush(file.stream);
-    fail_writes(file.stream);
-    EXPECT_FALSE(outfile_close(file));
-    EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
-    EXPECT_EQ(read_text("OUTRO.DAT"), "antes ");
-    EXPECT_EQ(names_here(), "OUTRO.DAT ULTIMA.DAT ");
+    const PutBackRow rows[] = {
+        {"the text covered part of it", "antes de tudo ", 20, "meio "},
+        {"the text ran past its end", "ab ", 30, "meio do texto "},
+        {"only what the text may cover kept", "antes de tudo ", 10, "meio "},
+        {"nothing written yet", "antes ", 10, ""},
+        {"an empty file", "", 10, "meio "},
+    };
+    for (const PutBackRow& row : rows) {
+        write_text("ULTIMA.DAT", row.earlier);
+        ASSERT_TRUE(CreateHardLinkA("OUTRO.DAT", "ULTIMA.DAT", nullptr)) << row.name;
+        OutFile file;
+        ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT", row.most)) << row.name;
+        write(file, row.before_failure);
+        {
+            WritesRefused refused(file.fd);
+            write(file, "mais ");
+        }
+        // Refused once, the rest is not written.
+        write(file, "fim ");
+        EXPECT_FALSE(outfile_close(file)) << row.name;
+        EXPECT_EQ(read_text("ULTIMA.DAT"), row.earlier) << row.name;
+        EXPECT_EQ(read_text("OUTRO.DAT"), row.earlier) << row.name;
+        EXPECT_EQ(names_here(), "OUTRO.DAT ULTIMA.DAT ") << row.name;
+        DeleteFileA("OUTRO.DAT");
+    }
 }
 
+struct BesideRow {
+    const char* name;
+    const char* earlier; // null: absent
+};
+
+// A write to the new file beside that fails leaves the name as it was.
 TEST_F(OutFileWindows, FailedWriteBesideLeavesTheEarlierFile)
 {
-    write_text("ULTIMA.DAT", "antes ");
-    OutFile file;
-    ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT"));
-    fputs("novo ", file.stream);
-    fail_writes(file.stream);
-    EXPECT_FALSE(outfile_close(file));
-    EXPECT_EQ(read_text("ULTIMA.DAT"), "antes ");
-    EXPECT_EQ(names_here(), "ULTIMA.DAT ");
+    const BesideRow rows[] = {
+        {"over an earlier file", "antes "},
+        {"no file before", nullptr},
+    };
+    for (const BesideRow& row : rows) {
+        DeleteFileA("ULTIMA.DAT");
+        if (row.earlier != nullptr)
+            write_text("ULTIMA.DAT", row.earlier);
+        OutFile file;
+        ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT", 20)) << row.name;
+        write(file, "novo ");
+        {
+            WritesRefused refused(file.fd);
+            write(file, "mais ");
+        }
+        EXPECT_FALSE(outfile_close(file)) << row.name;
+        EXPECT_EQ(read_text("ULTIMA.DAT"), row.earlier != nullptr ? row.earlier : "(absent)")
+            << row.name;
+        EXPECT_EQ(names_here(), row.earlier != nullptr ? "ULTIMA.DAT " : "") << row.name;
+    }
 }
 
 TEST_F(OutFileWindows, FileInUseIsPassedOver)
