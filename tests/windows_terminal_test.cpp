@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/program.hpp"
+#include "support/shell.hpp"
 #include "support/tmux.hpp"
+#include "support/wait.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
@@ -36,6 +40,66 @@ void expect_console(const Pane& pane, std::vector<std::string> expected)
             row = time_label;
         }
         EXPECT_EQ(row, trimmed(expected[i])) << "row " << i + 1;
+    }
+}
+
+struct ModesRow {
+    const char* name;
+    std::vector<std::string> typed;
+    bool interrupt;     // Ctrl-C after the lines typed
+    const char* status; // the program's, as the helper writes it; null: not checked
+};
+
+// The console's modes and code pages are as they were after the program,
+// however it ends. Under Wine a process ended by Ctrl-C gives the status 0,
+// where Windows gives 0xc000013a: that status is not checked.
+TEST(WindowsConsole, ModesAsTheyWereAfterTheProgram)
+{
+    REQUIRE_TMUX();
+    const ModesRow rows[] = {
+        {"the report", {"1", "1", "-1"}, false, "0"},
+        {"a floating-point stop", {"1", "0/0"}, false, "0x1"},
+        {"Ctrl-C at a coefficient's prompt", {"2"}, true, nullptr},
+        {"Ctrl-C at the degree's prompt", {}, true, nullptr},
+    };
+    for (const ModesRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Pane pane = pane_start("modes", program_command(shell_quoted(RAIZ_CONSOLE_MODES_OF)));
+        auto stop = stop_at_end(pane);
+        ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo?"));
+        for (const std::string& line : row.typed)
+            pane_type(pane, line);
+        // The helper's file is whole once its last line is: the status.
+        std::string path = pane.dir + "/modes";
+        auto written = [&] {
+            return file_exists(path) && read_file(path).find("status ") != std::string::npos;
+        };
+        if (row.interrupt) {
+            // The prompt is on the screen before the read begins, and Wine
+            // passes over a Ctrl-C that no read waits for: it is sent again
+            // until the program has ended. The terminal's SIGINT also ends
+            // the pane's shell, which then writes no status of its own.
+            ASSERT_TRUE(wait_until([&] {
+                shell(pane.tmux + " send-keys -t " + pane.target + " C-c");
+                return written();
+            }));
+        } else {
+            ASSERT_EQ(wait_for_exit(pane), 0);
+        }
+        ASSERT_TRUE(wait_until(written));
+        std::istringstream lines(read_file(path));
+        std::string before;
+        std::string after;
+        std::string status;
+        std::getline(lines, before);
+        std::getline(lines, after);
+        std::getline(lines, status);
+        EXPECT_TRUE(before.starts_with("before: input mode ")) << before;
+        EXPECT_EQ(before.find("none"), std::string::npos) << before;
+        EXPECT_EQ("after: " + before.substr(before.find(':') + 2), after);
+        if (row.status != nullptr) {
+            EXPECT_EQ(status, std::string("status ") + row.status);
+        }
     }
 }
 
