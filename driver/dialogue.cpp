@@ -20,9 +20,9 @@ namespace {
     fatal_stop(stderr, stop_input_ended.text);
 }
 
-void read_line(char line[line_size])
+void read_line(ConsoleIn& in, char line[line_size])
 {
-    if (!input_line(stdin, line))
+    if (!input_line(in, line))
         input_ended();
 }
 
@@ -40,11 +40,11 @@ void write_coefficient_prompt(int32_t i)
 
 } // namespace
 
-int16_t dialogue_degree()
+int16_t dialogue_degree(ConsoleIn& in)
 {
     console_write(stderr, text_degree_prompt);
     int16_t degree = 0;
-    DegreeRead read = input_degree(stdin, degree);
+    DegreeRead read = input_degree(in, degree);
     if (read == DegreeRead::absent)
         input_ended();
     if (read == DegreeRead::invalid)
@@ -52,7 +52,7 @@ int16_t dialogue_degree()
     return degree;
 }
 
-void dialogue_coefficients(Polynomial p)
+void dialogue_coefficients(ConsoleIn& in, Polynomial p)
 {
     char line[line_size];
     fputs("\n", stderr);
@@ -60,8 +60,8 @@ void dialogue_coefficients(Polynomial p)
         write_coefficient_prompt(i);
         // The first line read is the rest of the degree's own line.
         if (i == p.degree)
-            read_line(line);
-        read_line(line);
+            read_line(in, line);
+        read_line(in, line);
         p.coef[i] = complex_parse(line);
     }
 }

@@ -16,7 +16,7 @@ constexpr std::uint64_t magnitude_cap = std::uint64_t{INT16_MAX} + 1;
 
 } // namespace
 
-DegreeRead input_degree(FILE* in, int16_t& degree)
+DegreeRead input_degree(ConsoleIn& in, int16_t& degree)
 {
     int c = console_getc(in);
     while (is_space(c))
@@ -50,7 +50,7 @@ DegreeRead input_degree(FILE* in, int16_t& degree)
     return DegreeRead::read;
 }
 
-bool input_line(FILE* in, char line[line_size])
+bool input_line(ConsoleIn& in, char line[line_size])
 {
     int n = 0;
     bool any = false;

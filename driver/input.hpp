@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/console.hpp"
 #include "text/parse.hpp"
 
 // An input line keeps at most line_max characters; the rest of a longer line
@@ -19,9 +20,9 @@ enum class DegreeRead {
 
 // Reads a degree as "%d" does: white space (line ends included) skipped, an
 // optional sign, decimal digits; reading stops right after the last digit.
-DegreeRead input_degree(FILE* in, int16_t& degree);
+DegreeRead input_degree(ConsoleIn& in, int16_t& degree);
 
 // Reads one line without its line end into line, keeping its first 100
 // characters. A last line without a line end is still a line; false only
 // when the input ended before any character of a line.
-bool input_line(FILE* in, char line[line_size]);
+bool input_line(ConsoleIn& in, char line[line_size]);

@@ -28,11 +28,12 @@ void prepare_storage(int16_t degree)
 
 int raiz_run()
 {
-    Polynomial p = {dialogue_degree(), nullptr};
+    ConsoleIn in = console_in(stdin);
+    Polynomial p = {dialogue_degree(in), nullptr};
     prepare_storage(p.degree);
     // A negative degree is refused here, with the memory message.
     poly_alloc(p);
-    dialogue_coefficients(p);
+    dialogue_coefficients(in, p);
     echo_polynomial(p);
     Polynomial q = {0, nullptr};
     search_and_report(p, q);

@@ -15,8 +15,9 @@ void console_setup();
 // stream at once. On a Windows console it goes out in wide characters, so
 // that the accents show as they do on a terminal; elsewhere its bytes go out
 // as they stand.
-// console_getc(in): the next byte of in, as getc gives it; the program has
-// one thread, so no lock is taken. A line typed at a Windows console comes
+// console_in(stream): a reader of the stream, which holds what a console read
+// keeps between calls. console_getc(in): the next byte of in, as getc gives
+// it; the program has one thread, so no lock is taken. A line typed at a Windows console comes
 // as UTF-8 and with a bare line feed, as a terminal gives it.
 // console_ungetc(c, in): gives back the byte console_getc gave last.
 // The reader is a hot loop: where these are the C library's own calls they

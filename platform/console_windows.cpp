@@ -11,10 +11,10 @@
 
 namespace {
 
-// Room for one typed line as wide characters, and for it in UTF-8, at most
-// three bytes for each.
-constexpr DWORD typed_room = 4096;
-constexpr int utf8_room = 3 * typed_room + 1;
+// Room for one typed line as wide characters; its UTF-8 room is beside
+// TypedLine.
+constexpr DWORD typed_room = 256;
+static_assert(typed_utf8_room == 3 * typed_room + 1);
 
 // Control-Z at the start of a typed line ends the input, as it does for the
 // C library's own console reads.
@@ -37,22 +37,6 @@ bool screen_info(CONSOLE_SCREEN_BUFFER_INFO& info)
     return GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) != 0;
 }
 
-// The bytes of the last line typed at the console, in UTF-8, and how far
-// console_getc has read them: the one state a console read keeps between
-// calls, as a stream's own buffer does.
-struct TypedLine {
-    char text[utf8_room];
-    int length;
-    int at;
-    bool ended;
-};
-
-TypedLine& typed()
-{
-    static TypedLine line = {{}, 0, 0, false};
-    return line;
-}
-
 // Reads the next line typed at the console and keeps it in UTF-8, its CR LF
 // made a bare LF; false at the input's end.
 bool read_typed_line(TypedLine& line)
@@ -65,8 +49,8 @@ bool read_typed_line(TypedLine& line)
         line.ended = true;
         return false;
     }
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(got), line.text, utf8_room - 1,
-                                nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(got), line.text,
+                                typed_utf8_room - 1, nullptr, nullptr);
     if (n > 0 && line.text[0] == typed_end) {
         line.ended = true;
         return false;
@@ -123,23 +107,33 @@ void console_write(FILE* stream, const char* text)
     write_wide(h, text);
 }
 
-int console_getc(FILE* in)
+ConsoleIn console_in(FILE* stream)
 {
-    if (in != stdin || !is_console(GetStdHandle(STD_INPUT_HANDLE)))
-        return _getc_nolock(in);
-    TypedLine& line = typed();
+    ConsoleIn in;
+    in.stream = stream;
+    in.typed.length = 0;
+    in.typed.at = 0;
+    in.typed.ended = false;
+    return in;
+}
+
+int console_getc(ConsoleIn& in)
+{
+    if (in.stream != stdin || !is_console(GetStdHandle(STD_INPUT_HANDLE)))
+        return _getc_nolock(in.stream);
+    TypedLine& line = in.typed;
     if (line.at == line.length && !read_typed_line(line))
         return EOF;
     return static_cast<unsigned char>(line.text[line.at++]);
 }
 
-void console_ungetc(int c, FILE* in)
+void console_ungetc(int c, ConsoleIn& in)
 {
-    TypedLine& line = typed();
-    if (in == stdin && line.at > 0 && is_console(GetStdHandle(STD_INPUT_HANDLE)))
+    TypedLine& line = in.typed;
+    if (in.stream == stdin && line.at > 0 && is_console(GetStdHandle(STD_INPUT_HANDLE)))
         line.at--;
     else
-        ungetc(c, in);
+        ungetc(c, in.stream);
 }
 
 void console_wait_if_alone()

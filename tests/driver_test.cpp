@@ -66,8 +66,9 @@ TEST(InputDegree, ReadsLikePercentD)
     };
     for (const DegreeRow& r : rows) {
         FILE* in = stream_of(r.input);
+        ConsoleIn reader = console_in(in);
         int16_t degree = 0;
-        EXPECT_EQ(input_degree(in, degree), r.result) << r.name;
+        EXPECT_EQ(input_degree(reader, degree), r.result) << r.name;
         if (r.result == DegreeRead::read) {
             EXPECT_EQ(degree, r.degree) << r.name;
         }
@@ -98,9 +99,10 @@ TEST(InputLine, ReadsWholeLinesWithoutTheirEnd)
     };
     for (const LineRow& r : rows) {
         FILE* in = stream_of(r.input);
+        ConsoleIn reader = console_in(in);
         std::vector<std::string> got;
         char line[line_size];
-        while (input_line(in, line))
+        while (input_line(reader, line))
             got.push_back(line);
         EXPECT_EQ(got, r.lines) << r.name;
         fclose(in);

@@ -150,4 +150,44 @@ TEST(WindowsConsole, ReadmeSession)
     EXPECT_EQ(wait_for_exit(pane), 0);
 }
 
+// A typed line longer than a console read's piece: read whole, its first 100
+// characters kept, its rest dropped, and the next line its own.
+TEST(WindowsConsole, LongTypedLine)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("long", program_words());
+    auto stop = stop_at_end(pane);
+
+    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo?"));
+    pane_type(pane, "1");
+    ASSERT_TRUE(wait_for_row(pane, 4, "Coeficiente do termo de grau 1 :"));
+    pane_type(pane, "1");
+    ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 0 :"));
+    pane_type(pane, "-1" + std::string(98, ' ') + std::string(400, '5'));
+    ASSERT_TRUE(wait_for_row(pane, 21, "Tecle Enter para fechar a janela."));
+    expect_console(pane, {"",
+                          "Grau de p(x) = 1",
+                          "",
+                          "Coeficientes do polinômio segundo a ordem decrescente das potências:",
+                          "",
+                          "  1  -1",
+                          "",
+                          "",
+                          "RAIZ ENCONTRADA            Parte real        Parte imaginária",
+                          std::string(61, '-'),
+                          "      z             1.000000000000000       0.000000000000000",
+                          "",
+                          "",
+                          "Testes:     │p(z)│ = 0.00E+00     │q(1/z)│ = 0.00E+00",
+                          "",
+                          "Método utilizado: Laguerre",
+                          "",
+                          "Tempo gasto: ",
+                          "",
+                          "",
+                          "Tecle Enter para fechar a janela."});
+    pane_type(pane, "");
+    EXPECT_EQ(wait_for_exit(pane), 0);
+}
+
 } // namespace
