@@ -4,16 +4,11 @@
 
 #include <cerrno>
 
-bool fd_write_all(int fd, const char* text, size_t n)
+int64_t fd_write_some(int fd, const char* text, size_t n)
 {
-    while (n > 0) {
-        ssize_t w = write(fd, text, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        text += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
+    ssize_t w;
+    do
+        w = write(fd, text, n);
+    while (w < 0 && errno == EINTR);
+    return w;
 }
