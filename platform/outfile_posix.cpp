@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/fdwrite.hpp"
+#include "platform/outfile_system.hpp"
 #include "platform/signals_posix.hpp"
 
 namespace {
@@ -40,19 +40,6 @@ void hold(OutFile& file, const sigset_t& set)
     sigprocmask(SIG_BLOCK, &set, &file.held.signals_before);
 }
 
-// A FIFO whose reader has gone makes the write fail, with SIGPIPE held; one
-// the writes raised is taken back before the mask is given back.
-void release(const OutFile& file)
-{
-    // Held already before, a signal pending stays for whoever held it.
-    if (file.way == OutWay::stream && !sigismember(&file.held.signals_before, SIGPIPE)) {
-        sigset_t pipe = pipe_signal();
-        timespec now = {0, 0};
-        sigtimedwait(&pipe, nullptr, &now);
-    }
-    sigprocmask(SIG_SETMASK, &file.held.signals_before, nullptr);
-}
-
 // The temporary file takes what the earlier file had: its group, where the
 // user may give it, and its mode.
 bool take_over(int fd, const struct stat& earlier)
@@ -64,12 +51,6 @@ bool take_over(int fd, const struct stat& earlier)
     if (st.st_gid != earlier.st_gid && fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
         return false;
     return fchmod(fd, earlier.st_mode & 07777) == 0;
-}
-
-void drop_temp(OutFile& file)
-{
-    free(file.temp);
-    file.temp = nullptr;
 }
 
 // earlier: the file the name holds, or null for an absent name.
@@ -86,16 +67,16 @@ bool open_beside(OutFile& file, const struct stat* earlier)
     // Created exclusively, with mode 0600; given its final mode at once.
     int fd = mkostemp(file.temp, O_CLOEXEC);
     if (fd < 0) {
-        release(file);
-        drop_temp(file);
+        outfile_release(file);
+        outfile_drop_temp(file);
         return false;
     }
     bool ready = earlier != nullptr ? take_over(fd, *earlier) : fchmod(fd, creation_mode()) == 0;
     if (!ready) {
         close(fd);
-        unlink(file.temp);
-        release(file);
-        drop_temp(file);
+        name_remove(file.temp);
+        outfile_release(file);
+        outfile_drop_temp(file);
         return false;
     }
     file.fd = fd;
@@ -167,7 +148,7 @@ bool open_in_place(OutFile& file, bool absent, size_t most)
     if (fd < 0 || !clear_nonblock(fd) || fstat(fd, &st) != 0) {
         if (fd >= 0)
             close(fd);
-        release(file);
+        outfile_release(file);
         return false;
     }
     file.fd = fd;
@@ -179,59 +160,10 @@ bool open_in_place(OutFile& file, bool absent, size_t most)
     }
     // Written as it stands; a write may wait on a reader, so the signals
     // from outside take effect at once, as everywhere else in the run.
-    release(file);
+    outfile_release(file);
     file.way = OutWay::stream;
     hold(file, pipe_signal());
     return true;
-}
-
-// The file ends at length, which only ever shortens it.
-bool cut_at(int fd, off_t length, off_t earlier_length)
-{
-    return length >= earlier_length || ftruncate(fd, length) == 0;
-}
-
-// The earlier bytes put back over what was written, and the earlier length.
-bool put_back(const OutFile& file)
-{
-    bool back = lseek(file.fd, 0, SEEK_SET) == 0 && fd_write_all(file.fd, file.earlier, file.kept);
-    return ftruncate(file.fd, file.earlier_length) == 0 && back;
-}
-
-// After a failed write: a file the open made is removed, and one written
-// over gets its earlier bytes back. Without them, what was written of the
-// text stays.
-void undo_over(const OutFile& file, off_t reached)
-{
-    if (file.created)
-        unlink(file.name);
-    else if (file.earlier != nullptr)
-        put_back(file);
-    else if (reached >= 0)
-        cut_at(file.fd, reached, file.earlier_length);
-}
-
-// A file written over, cut to the text's length: true when the text is whole.
-bool end_over(OutFile& file)
-{
-    // The writes go from the start in order: the offset is where they ended.
-    off_t reached = lseek(file.fd, 0, SEEK_CUR);
-    bool written = !file.failed && reached >= 0 && cut_at(file.fd, reached, file.earlier_length);
-    if (!written)
-        undo_over(file, reached);
-    free(file.earlier);
-    file.earlier = nullptr;
-    return close(file.fd) == 0 && written;
-}
-
-bool end_beside(OutFile& file)
-{
-    bool written = close(file.fd) == 0 && !file.failed;
-    written = written && rename(file.temp, file.name) == 0;
-    if (!written)
-        unlink(file.temp);
-    drop_temp(file);
-    return written;
 }
 
 } // namespace
@@ -260,21 +192,53 @@ bool outfile_open(OutFile& file, const char* name, size_t most)
     return (own && open_beside(file, &st)) || open_in_place(file, false, most);
 }
 
-bool outfile_close(OutFile& file)
+bool fd_seek_start(int fd)
 {
-    bool written = false;
-    switch (file.way) {
-    case OutWay::beside:
-        written = end_beside(file);
-        break;
-    case OutWay::over:
-        written = end_over(file);
-        break;
-    case OutWay::stream:
-        written = close(file.fd) == 0 && !file.failed;
-        break;
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+
+int64_t fd_offset(int fd)
+{
+    return lseek(fd, 0, SEEK_CUR);
+}
+
+bool fd_cut(int fd, int64_t length)
+{
+    return ftruncate(fd, length) == 0;
+}
+
+bool fd_close(int fd)
+{
+    return close(fd) == 0;
+}
+
+void name_remove(const char* name)
+{
+    unlink(name);
+}
+
+bool outfile_rename(const OutFile& file)
+{
+    return rename(file.temp, file.name) == 0;
+}
+
+// A file the open made loses its name while still open.
+bool outfile_close_over(const OutFile& file, bool written)
+{
+    if (!written && file.created)
+        name_remove(file.name);
+    return fd_close(file.fd) && written;
+}
+
+// A FIFO whose reader has gone makes the write fail, with SIGPIPE held; one
+// the writes raised is taken back before the mask is given back.
+void outfile_release(const OutFile& file)
+{
+    // Held already before, a signal pending stays for whoever held it.
+    if (file.way == OutWay::stream && !sigismember(&file.held.signals_before, SIGPIPE)) {
+        sigset_t pipe = pipe_signal();
+        timespec now = {0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
     }
-    release(file);
-    file.fd = -1;
-    return written;
+    sigprocmask(SIG_SETMASK, &file.held.signals_before, nullptr);
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fdwrite.hpp"
+#include "platform/outfile_system.hpp"
 
 namespace {
 
@@ -29,14 +29,6 @@ wchar_t* widen(const char* name)
     return wide;
 }
 
-void remove_file(const char* name)
-{
-    wchar_t* wide = widen(name);
-    if (wide != nullptr)
-        DeleteFileW(wide);
-    free(wide);
-}
-
 // The C library's descriptor for a handle, in binary mode; the handle is
 // closed when there is none.
 int descriptor_of(HANDLE h)
@@ -45,12 +37,6 @@ int descriptor_of(HANDLE h)
     if (fd < 0)
         CloseHandle(h);
     return fd;
-}
-
-void drop_temp(OutFile& file)
-{
-    free(file.temp);
-    file.temp = nullptr;
 }
 
 // The tries of one run at a name beside the file: the process number keeps
@@ -79,13 +65,13 @@ bool open_beside(OutFile& file)
                 file.way = OutWay::beside;
                 return true;
             }
-            remove_file(file.temp);
+            name_remove(file.temp);
             break;
         }
         if (GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    drop_temp(file);
+    outfile_drop_temp(file);
     return false;
 }
 
@@ -176,60 +162,6 @@ bool kept_in_place(const wchar_t* name, DWORD attributes)
     return linked;
 }
 
-// The file ends at length, which only ever shortens it.
-bool cut_at(int fd, int64_t length, int64_t earlier_length)
-{
-    return length >= earlier_length || _chsize_s(fd, length) == 0;
-}
-
-// The earlier bytes put back over what was written, and the earlier length.
-bool put_back(const OutFile& file)
-{
-    bool back =
-        _lseeki64(file.fd, 0, SEEK_SET) == 0 && fd_write_all(file.fd, file.earlier, file.kept);
-    return _chsize_s(file.fd, file.earlier_length) == 0 && back;
-}
-
-// A file written over, cut to the text's length: true when the text is
-// whole. After a failed write a file the open made is removed, once closed,
-// and one written over gets its earlier bytes back; without them, what was
-// written of the text stays.
-bool end_over(OutFile& file)
-{
-    // The writes go from the start in order: the offset is where they ended.
-    int64_t reached = _lseeki64(file.fd, 0, SEEK_CUR);
-    bool written = !file.failed && reached >= 0 && cut_at(file.fd, reached, file.earlier_length);
-    if (!written && !file.created) {
-        if (file.earlier != nullptr)
-            put_back(file);
-        else if (reached >= 0)
-            cut_at(file.fd, reached, file.earlier_length);
-    }
-    free(file.earlier);
-    file.earlier = nullptr;
-    written = _close(file.fd) == 0 && written;
-    if (!written && file.created)
-        remove_file(file.name);
-    return written;
-}
-
-// A file in use by another program cannot be replaced: the move fails and
-// the earlier file stays.
-bool end_beside(OutFile& file)
-{
-    bool written = _close(file.fd) == 0 && !file.failed;
-    wchar_t* temp = written ? widen(file.temp) : nullptr;
-    wchar_t* name = temp != nullptr ? widen(file.name) : nullptr;
-    written = name != nullptr &&
-              MoveFileExW(temp, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    free(temp);
-    free(name);
-    if (!written)
-        remove_file(file.temp);
-    drop_temp(file);
-    return written;
-}
-
 } // namespace
 
 // Windows has no limit on a file's size that would end the program.
@@ -259,20 +191,58 @@ bool outfile_open(OutFile& file, const char* name, size_t most)
     return (!in_place && open_beside(file)) || open_in_place(file, absent, most);
 }
 
-bool outfile_close(OutFile& file)
+bool fd_seek_start(int fd)
 {
-    bool written = false;
-    switch (file.way) {
-    case OutWay::beside:
-        written = end_beside(file);
-        break;
-    case OutWay::over:
-        written = end_over(file);
-        break;
-    case OutWay::stream:
-        written = _close(file.fd) == 0 && !file.failed;
-        break;
-    }
-    file.fd = -1;
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+}
+
+int64_t fd_offset(int fd)
+{
+    return _lseeki64(fd, 0, SEEK_CUR);
+}
+
+bool fd_cut(int fd, int64_t length)
+{
+    return _chsize_s(fd, length) == 0;
+}
+
+bool fd_close(int fd)
+{
+    return _close(fd) == 0;
+}
+
+void name_remove(const char* name)
+{
+    wchar_t* wide = widen(name);
+    if (wide != nullptr)
+        DeleteFileW(wide);
+    free(wide);
+}
+
+// A file in use by another program cannot be replaced: the move fails and
+// the earlier file stays.
+bool outfile_rename(const OutFile& file)
+{
+    wchar_t* temp = widen(file.temp);
+    wchar_t* name = temp != nullptr ? widen(file.name) : nullptr;
+    bool moved = name != nullptr &&
+                 MoveFileExW(temp, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    free(temp);
+    free(name);
+    return moved;
+}
+
+// An open file cannot be removed: a file the open made is removed once
+// closed, and when the close fails too.
+bool outfile_close_over(const OutFile& file, bool written)
+{
+    written = fd_close(file.fd) && written;
+    if (!written && file.created)
+        name_remove(file.name);
     return written;
+}
+
+// Nothing was held.
+void outfile_release(const OutFile&)
+{
 }
