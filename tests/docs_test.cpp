@@ -29,15 +29,6 @@ struct Page {
 const Page pages[] = {
     {"README.md", false}, {"LEIAME.md", false}, {"raiz.1", true}, {"raiz.pt_BR.1", true}};
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The few escapes that the manual pages' examples and tables use.
 const std::pair<std::string, std::string> roff_escapes[] = {
     {"\\-", "-"}, {"\\e", "\\"}, {"\\&", ""}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\(ha", "^"}};

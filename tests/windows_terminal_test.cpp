@@ -43,6 +43,15 @@ void expect_console(const Pane& pane, std::vector<std::string> expected)
     }
 }
 
+// The screen at the end of a run whose listing takes one row: the echo, the
+// report over the status line and, as the program is alone in its console
+// under Wine, the request for Enter below it.
+std::vector<std::string> final_screen(int degree, const std::string& listing,
+                                      const std::string& report)
+{
+    return lines_of(echo_text(degree, listing) + report + "\nTecle Enter para fechar a janela.");
+}
+
 struct ModesRow {
     const char* name;
     std::vector<std::string> typed;
@@ -125,27 +134,9 @@ TEST(WindowsConsole, ReadmeSession)
     // Under Wine the program is the only one in its console, as after a
     // double click, so it asks for Enter below the report.
     ASSERT_TRUE(wait_for_row(pane, 21, "Tecle Enter para fechar a janela."));
-    expect_console(pane, {"",
-                          "Grau de p(x) = 2",
-                          "",
-                          "Coeficientes do polinômio segundo a ordem decrescente das potências:",
-                          "",
-                          "  1  0.3333+0.6667i  2.5000",
-                          "",
-                          "",
-                          "RAIZ ENCONTRADA            Parte real        Parte imaginária",
-                          std::string(61, '-'),
-                          "      z            -0.132109596558354       1.274313246119938",
-                          "",
-                          "",
-                          "Testes:     │p(z)│ = 5.67E-16     │q(1/z)│ = 3.46E-16",
-                          "",
-                          "Método utilizado: Laguerre",
-                          "",
-                          "Tempo gasto: ",
-                          "",
-                          "",
-                          "Tecle Enter para fechar a janela."});
+    expect_console(pane, final_screen(2, "  1  0.3333+0.6667i  2.5000",
+                                      report_text("-0.132109596558354", "1.274313246119938",
+                                                  "5.67E-16", "3.46E-16", "Laguerre")));
     pane_type(pane, "");
     EXPECT_EQ(wait_for_exit(pane), 0);
 }
@@ -165,27 +156,7 @@ TEST(WindowsConsole, LongTypedLine)
     ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 0 :"));
     pane_type(pane, "-1" + std::string(98, ' ') + std::string(400, '5'));
     ASSERT_TRUE(wait_for_row(pane, 21, "Tecle Enter para fechar a janela."));
-    expect_console(pane, {"",
-                          "Grau de p(x) = 1",
-                          "",
-                          "Coeficientes do polinômio segundo a ordem decrescente das potências:",
-                          "",
-                          "  1  -1",
-                          "",
-                          "",
-                          "RAIZ ENCONTRADA            Parte real        Parte imaginária",
-                          std::string(61, '-'),
-                          "      z             1.000000000000000       0.000000000000000",
-                          "",
-                          "",
-                          "Testes:     │p(z)│ = 0.00E+00     │q(1/z)│ = 0.00E+00",
-                          "",
-                          "Método utilizado: Laguerre",
-                          "",
-                          "Tempo gasto: ",
-                          "",
-                          "",
-                          "Tecle Enter para fechar a janela."});
+    expect_console(pane, final_screen(1, "  1  -1", root_at_one));
     pane_type(pane, "");
     EXPECT_EQ(wait_for_exit(pane), 0);
 }

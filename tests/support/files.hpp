@@ -21,3 +21,7 @@ void write_file(const std::string& path, const std::string& bytes);
 bool read_some(int fd, std::string& into);
 // Every byte from the descriptor's offset to its end.
 std::string read_all(int fd);
+
+// The lines of a text without their line ends; a last line feed opens no
+// line of its own.
+std::vector<std::string> lines_of(const std::string& text);
