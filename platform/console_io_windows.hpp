@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
-// Room for a piece of a typed line in UTF-8: at most three bytes for each of
-// its 256 wide characters. A longer line comes in pieces; past its first 100
-// characters the reader drops it anyway.
-constexpr int typed_utf8_room = 3 * 256 + 1;
+// A typed line is read in pieces of this many wide characters, kept in UTF-8
+// in at most three bytes each. A longer line comes in several pieces; past
+// its first 100 characters the reader drops it anyway.
+constexpr int typed_wide_room = 256;
+constexpr int typed_utf8_room = 3 * typed_wide_room + 1;
 
 // The bytes of the last line typed at the console, in UTF-8, and how far
 // console_getc has read them: what a stream's own buffer keeps elsewhere.

@@ -11,10 +11,7 @@
 
 namespace {
 
-// Room for one typed line as wide characters; its UTF-8 room is beside
-// TypedLine.
-constexpr DWORD typed_room = 256;
-static_assert(typed_utf8_room == 3 * typed_room + 1);
+constexpr DWORD typed_room = typed_wide_room;
 
 // Control-Z at the start of a typed line ends the input, as it does for the
 // C library's own console reads.
