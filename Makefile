@@ -16,7 +16,9 @@ WIN_BUILD := build-windows
 # The Windows build's whole runs are started by a harness built for this
 # machine, in a build of its own inside the Windows one.
 WIN_RUNS := $(WIN_BUILD)/runs
-WIN_PACKAGES := g++-mingw-w64-x86-64-posix wine64 googletest libgtest-dev tmux unzip
+# Debian's wine64 only recommends wine, which holds the wine and wineserver
+# commands.
+WIN_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest libgtest-dev tmux unzip
 # Wine's setup for the Windows build and its runs, kept in the build.
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wine WINEDEBUG=-all
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
