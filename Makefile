@@ -19,6 +19,8 @@ WIN_RUNS := $(WIN_BUILD)/runs
 # Debian's wine64 only recommends wine, which holds the wine and wineserver
 # commands.
 WIN_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest libgtest-dev tmux unzip
+WIN_PACKAGE_BUILD := build-windows-package
+WIN_ZIP_PACKAGES := g++-mingw-w64-x86-64-posix groff-base man-db bsdextrautils zip
 # Wine's setup for the Windows build and its runs, kept in the build.
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wine WINEDEBUG=-all
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
@@ -71,7 +73,7 @@ test-arm64:
 # runs are started through Wine by the harness. One Wine server serves every
 # run and is ended after them.
 test-windows:
-	@sh tools/setup.sh $(WIN_PACKAGES)
+	@sh tools/setup.sh $(WIN_PACKAGES) $(WIN_ZIP_PACKAGES)
 	cmake -S . -B $(WIN_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/x86_64-w64-mingw32.cmake
 	@mkdir -p $(WIN_BUILD)/wine
 	$(WINE_ENV) wineserver -p
@@ -81,30 +83,15 @@ test-windows:
 	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_runs
 	cd $(WIN_BUILD) && ctest -j $(JOBS) --output-on-failure; status=$$?; \
 	    cd $(CURDIR)/$(WIN_RUNS) && $(WINE_ENV) ctest -j $(JOBS) --output-on-failure || status=1; \
-	    cd $(CURDIR) && $(MAKE) --no-print-directory package-windows && \
-	    $(WINE_ENV) sh tests/package_windows_test.sh $(WIN_ZIP_DIR).zip $(WIN_VERSION) || status=1; \
+	    cd $(CURDIR) && zip=$$(LC_ALL=C sh tools/package_windows.sh $(WIN_PACKAGE_BUILD) $(JOBS) | tail -n 1) && \
+	    $(WINE_ENV) sh tests/package_windows_test.sh "$$zip" || status=1; \
 	    $(WINE_ENV) wineserver -k; exit $$status
 
-# raiz.exe, the README and the manual as text with CR LF line ends, in
-# English and Portuguese, and the licence, in
-# $(WIN_BUILD)/raiz-<version>-windows-x86_64.zip.
-WIN_VERSION = $(shell sed -n 's/^project.raiz VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-WIN_ZIP_DIR = $(WIN_BUILD)/raiz-$(WIN_VERSION)-windows-x86_64
+# $(WIN_PACKAGE_BUILD)/raiz-<version>-windows-x86_64.zip, from a build of its
+# own without the tests: tools/package_windows.sh says what it holds.
 package-windows:
-	@sh tools/setup.sh g++-mingw-w64-x86-64-posix groff-base man-db zip
-	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=tools/x86_64-w64-mingw32.cmake
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target raiz
-	rm -rf $(WIN_ZIP_DIR) $(WIN_ZIP_DIR).zip
-	mkdir -p $(WIN_ZIP_DIR)
-	cp $(WIN_BUILD)/raiz.exe $(WIN_ZIP_DIR)/
-	sed 's/$$/\r/' README.md >$(WIN_ZIP_DIR)/README.txt
-	sed 's/$$/\r/' LEIAME.md >$(WIN_ZIP_DIR)/LEIAME.txt
-	sed 's/$$/\r/' LICENSE >$(WIN_ZIP_DIR)/LICENSE.txt
-	MANWIDTH=78 man -E utf8 -l raiz.1 2>/dev/null | col -bx | sed 's/$$/\r/' >$(WIN_ZIP_DIR)/raiz.txt
-	MANWIDTH=78 man -E utf8 -l raiz.pt_BR.1 2>/dev/null | col -bx | sed 's/$$/\r/' \
-	    >$(WIN_ZIP_DIR)/raiz.pt_BR.txt
-	cd $(WIN_BUILD) && zip -q -r -X $(notdir $(WIN_ZIP_DIR)).zip $(notdir $(WIN_ZIP_DIR))
-	@echo "$(WIN_ZIP_DIR).zip"
+	@sh tools/setup.sh $(WIN_ZIP_PACKAGES)
+	sh tools/package_windows.sh $(WIN_PACKAGE_BUILD) $(JOBS)
 
 # From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
 package:
@@ -144,5 +131,5 @@ bench:
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(WIN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(WIN_BUILD) $(WIN_PACKAGE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
 	    $(BUILD)-bench-soft
