@@ -38,7 +38,8 @@ CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 
 # The build log is shown only when the build fails. A first configure leaves
 # the tests out; once `make test` has brought them in, this still builds the
-# program alone.
+# program alone. The program's stops (status 1) say what happened
+# themselves: make adds no error line to them.
 run:
 	@sh tools/setup.sh $(RUN_PACKAGES)
 	@mkdir -p $(BUILD)
@@ -47,7 +48,7 @@ run:
 	    >$(BUILD)/run.log 2>&1 && \
 	    cmake --build $(BUILD) --target raiz -j $(JOBS) >>$(BUILD)/run.log 2>&1 || \
 	    { cat $(BUILD)/run.log; exit 1; }
-	@./$(BUILD)/raiz
+	@./$(BUILD)/raiz || [ $$? -eq 1 ]
 
 test:
 	@sh tools/setup.sh $(TEST_PACKAGES)
