@@ -58,9 +58,7 @@ test:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cmake -S . -B $(SOFT_BUILD) $(CHECKED) -DRAIZ_SOFT_REAL=ON
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
-	cd $(SAN_BUILD) && ctest -j $(JOBS) --output-on-failure
-	cd $(SOFT_BUILD) && ctest -j $(JOBS) --output-on-failure
+	@sh tools/ctest_trees.sh $(JOBS) $(BUILD) $(SAN_BUILD) $(SOFT_BUILD)
 
 # The program is $(ARM_BUILD)/raiz; the suite and every run it starts go
 # through qemu-aarch64.
@@ -68,7 +66,7 @@ test-arm64:
 	@sh tools/setup.sh $(ARM_PACKAGES)
 	cmake -S . -B $(ARM_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake
 	cmake --build $(ARM_BUILD) -j $(JOBS)
-	cd $(ARM_BUILD) && ctest -j $(JOBS) --output-on-failure
+	@sh tools/ctest_trees.sh $(JOBS) $(ARM_BUILD)
 
 # The program is $(WIN_BUILD)/raiz.exe. Its suite runs under Wine; its whole
 # runs are started through Wine by the harness. One Wine server serves every
@@ -82,8 +80,7 @@ test-windows:
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake -S . -B $(WIN_RUNS) $(CHECKED) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
 	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_runs
-	cd $(WIN_BUILD) && ctest -j $(JOBS) --output-on-failure; status=$$?; \
-	    cd $(CURDIR)/$(WIN_RUNS) && $(WINE_ENV) ctest -j $(JOBS) --output-on-failure || status=1; \
+	@status=0; $(WINE_ENV) sh tools/ctest_trees.sh $(JOBS) $(WIN_BUILD) $(WIN_RUNS) || status=1; \
 	    cd $(CURDIR) && zip=$$(LC_ALL=C sh tools/package_windows.sh $(WIN_PACKAGE_BUILD) $(JOBS) | tail -n 1) && \
 	    $(WINE_ENV) sh tests/package_windows_test.sh "$$zip" || status=1; \
 	    $(WINE_ENV) wineserver -k; exit $$status
