@@ -1,3 +1,4 @@
+#include "driver/options.hpp"
 #include "driver/run.hpp"
 #include "driver/usage.hpp"
 #include "platform/console.hpp"
@@ -9,11 +10,16 @@ int main(int argc, char* argv[])
 {
     // The answers below go out as the dialogue's texts do.
     console_setup();
-    // Only the first argument can ask for the usage or the version; the
-    // dialogue starts as before whatever else is given.
-    if (argc > 1)
-        if (const char* text = usage_text(argv[1]))
-            return usage_answer(text);
+    switch (options_read(argc, argv)) {
+    case RunMode::usage_error:
+        return usage_error_status;
+    case RunMode::help:
+        return usage_answer(usage_help());
+    case RunMode::version:
+        return usage_answer(usage_version());
+    case RunMode::dialogue:
+        break;
+    }
     fp_setup();
     memory_setup();
     outfile_setup();

@@ -1,7 +1,6 @@
 #include "driver/usage.hpp"
 
 #include <cstdio>
-#include <cstring>
 
 #include "driver/run.hpp"
 #include "platform/console.hpp"
@@ -27,7 +26,8 @@ constexpr char usage[] =
     "Estado de saída: 0 quando uma raiz é mostrada; 1 quando a execução para\n"
     "com uma mensagem (grau inválido, fim da entrada, memória insuficiente,\n"
     "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
-    "não escrita).\n"
+    "não escrita); 2 quando a linha de comando tem uma opção desconhecida ou\n"
+    "um argumento a mais.\n"
     "\n"
     "Manual: man raiz\n";
 
@@ -36,13 +36,14 @@ constexpr char version[] = "raiz " RAIZ_VERSION "\n";
 
 } // namespace
 
-const char* usage_text(const char* argument)
+const char* usage_help()
 {
-    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
-        return usage;
-    if (std::strcmp(argument, "--version") == 0)
-        return version;
-    return nullptr;
+    return usage;
+}
+
+const char* usage_version()
+{
+    return version;
 }
 
 int usage_answer(const char* text)

@@ -51,6 +51,15 @@ inline constexpr char text_minutes[] = "%d min ";
 inline constexpr char text_seconds[] = "%d,";
 inline constexpr char text_hundredths[] = "%02d s";
 
+// A command line the program does not take, on standard error, with
+// status 2: what was refused, quoted as typed, then the hint.
+inline constexpr char text_usage_unknown_option[] = "raiz: opção desconhecida: \"";
+inline constexpr char text_usage_unexpected_argument[] = "raiz: argumento inesperado: \"";
+inline constexpr char text_usage_quote_end[] = "\"\n";
+inline constexpr char text_usage_no_argument[] = "raiz: a opção --";
+inline constexpr char text_usage_no_argument_end[] = " não aceita argumento\n";
+inline constexpr char text_usage_hint[] = "Use raiz --help.\n";
+
 // The stops, each with status 1. The error stops write on standard error
 // after one prefix; the search's own on standard output.
 inline constexpr char error_prefix[] = "\n\n\aERRO: ";

@@ -1,5 +1,5 @@
-// The program's answers to --help, -h and --version, and the run that any
-// other argument leaves as it is.
+// The program's answers to --help, -h and --version, and the usage error
+// that any other command line is.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(Usage, HelpSaysHowToTypeACoefficientAndWhatTheStatusesMean)
 {
     std::string help = run_with({"--help"}).out;
     for (const char* told : {"ULTIMA.DAT", "1/3+2/3i", "3-2i", "-1/2", "1,5 é lido 1", "1e-3 é\nlido -3",
-                             "Estado de saída: 0", "; 1 quando", "man raiz"})
+                             "Estado de saída: 0", "; 1 quando", "; 2 quando", "man raiz"})
         EXPECT_NE(help.find(told), std::string::npos) << told;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
@@ -75,23 +75,72 @@ TEST(Usage, LostHelpIsTheOutputStop)
     EXPECT_EQ(run.file, earlier);
 }
 
-// Only the first argument is looked at, and only these three words are
-// answered: anything else gives the dialogue and the run as without it.
-TEST(Usage, OtherArgumentsAreIgnored)
+// The options are read as command-line tools read them: a long option may
+// be shortened, short ones joined, and the first of --help and --version is
+// answered.
+TEST(Usage, OptionsReadAsCommandLineToolsReadThem)
+{
+    const std::string help = run_with({"--help"}).out;
+    const std::string version = run_with({"--version"}).out;
+    struct Row {
+        std::vector<std::string> arguments;
+        const std::string& out;
+    } rows[] = {
+        {{"--he"}, help},           {{"--v"}, version},        {{"-hh"}, help},
+        {{"-h", "--version"}, help}, {{"--version", "-h"}, version},
+    };
+    for (const Row& row : rows) {
+        RunResult run = run_with(row.arguments);
+        EXPECT_EQ(run.out, row.out) << row.arguments[0];
+        EXPECT_EQ(run.err, "") << row.arguments[0];
+        EXPECT_EQ(run.status, 0) << row.arguments[0];
+        EXPECT_EQ(run.file, earlier) << row.arguments[0];
+    }
+}
+
+// Anything else is refused before the run starts: one line naming what was
+// refused, the hint, status 2, nothing on standard output and the earlier
+// ULTIMA.DAT untouched. An argument the program does not take used to be
+// ignored, which hid typos.
+TEST(Usage, AnyOtherCommandLineIsAUsageError)
+{
+    const std::string hint = "Use raiz --help.\n";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string err;
+    } rows[] = {
+        {{"--ajuda"}, "raiz: opção desconhecida: \"--ajuda\"\n"},
+        {{"--versão=2"}, "raiz: opção desconhecida: \"--versão=2\"\n"},
+        {{"-H"}, "raiz: opção desconhecida: \"-H\"\n"},
+        {{"-hv"}, "raiz: opção desconhecida: \"-v\"\n"},
+        {{"--help=1"}, "raiz: a opção --help não aceita argumento\n"},
+        {{"--version=1"}, "raiz: a opção --version não aceita argumento\n"},
+        {{"-"}, "raiz: argumento inesperado: \"-\"\n"},
+        {{""}, "raiz: argumento inesperado: \"\"\n"},
+        {{"arquivo", "--help"}, "raiz: argumento inesperado: \"arquivo\"\n"},
+        {{"--help", "x"}, "raiz: argumento inesperado: \"x\"\n"},
+        {{"--", "-h"}, "raiz: argumento inesperado: \"-h\"\n"},
+    };
+    for (const Row& row : rows) {
+        RunResult run = run_with(row.arguments);
+        EXPECT_EQ(run.err, row.err + hint) << row.arguments[0];
+        EXPECT_EQ(run.out, "") << row.arguments[0];
+        EXPECT_EQ(run.status, 2) << row.arguments[0];
+        EXPECT_EQ(run.file, earlier) << row.arguments[0];
+    }
+}
+
+// `--` alone ends the options and leaves the dialogue.
+TEST(Usage, DoubleDashAloneStartsTheDialogue)
 {
     RunResult plain = run_with({});
+    RunResult run = run_with({"--"});
     ASSERT_EQ(plain.status, 0);
-    ASSERT_EQ(plain.file, "1 -3 2 ");
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--ajuda"}, {"-H"}, {"--help=1"}, {"--versão"}, {"-"}, {""},
-                                               {"-hv"}, {"arquivo", "--help"}, {"x", "--version"}}) {
-        RunResult run = run_with(arguments);
-        bool bad = false, plain_bad = false;
-        EXPECT_EQ(mask_time(run.out, bad), mask_time(plain.out, plain_bad)) << arguments[0];
-        EXPECT_EQ(run.err, plain.err) << arguments[0];
-        EXPECT_EQ(run.status, 0) << arguments[0];
-        EXPECT_EQ(run.file, plain.file) << arguments[0];
-    }
+    bool bad = false, plain_bad = false;
+    EXPECT_EQ(mask_time(run.out, bad), mask_time(plain.out, plain_bad));
+    EXPECT_EQ(run.err, plain.err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file, "1 -3 2 ");
 }
 
 } // namespace
