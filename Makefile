@@ -75,6 +75,8 @@ test-windows:
 	@sh tools/setup.sh $(WIN_PACKAGES) $(WIN_ZIP_PACKAGES)
 	cmake -S . -B $(WIN_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/x86_64-w64-mingw32.cmake
 	@mkdir -p $(WIN_BUILD)/wine
+	@# A server left by a run stopped on the way would refuse a new one.
+	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 	$(WINE_ENV) wineserver -p
 	$(WINE_ENV) wineboot -i >/dev/null 2>&1
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
