@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
 {
     // The answers below go out as the dialogue's texts do.
     console_setup();
-    switch (options_read(argc, argv)) {
+    switch (options_read(argc, console_arguments(argc, argv))) {
     case RunMode::usage_error:
         return usage_error_status;
     case RunMode::help:

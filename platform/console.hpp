@@ -11,6 +11,11 @@
 // nothing already written.
 void console_setup();
 
+// The program's arguments as UTF-8 text, which its messages may quote: on
+// Windows they are read again from the wide command line (the C library's
+// are in the ANSI code page), elsewhere they are the ones given.
+char** console_arguments(int argc, char* argv[]);
+
 // console_write(stream, text): writes one of the program's texts (UTF-8) to
 // stream at once. On a Windows console it goes out in wide characters, so
 // that the accents show as they do on a terminal; elsewhere its bytes go out

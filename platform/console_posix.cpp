@@ -133,6 +133,11 @@ bool parse_number(const char* text, size_t length, size_t& at, int32_t& value)
 
 } // namespace
 
+char** console_arguments(int, char* argv[])
+{
+    return argv;
+}
+
 void console_setup()
 {
     setvbuf(stdout, nullptr, _IONBF, 0);

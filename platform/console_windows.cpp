@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console_windows.hpp"
@@ -83,6 +86,30 @@ void write_wide(HANDLE h, const char* text)
 bool console_started_alone(unsigned long processes, bool streams_on_console)
 {
     return processes == 1 && streams_on_console;
+}
+
+// A copy that cannot be had, or a count that differs, keeps the C
+// library's own arguments.
+char** console_arguments(int argc, char* argv[])
+{
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return argv;
+    char** utf8 =
+        count == argc
+            ? static_cast<char**>(std::calloc(static_cast<std::size_t>(argc) + 1, sizeof(char*)))
+            : nullptr;
+    for (int i = 0; utf8 && i < argc; i++) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        utf8[i] =
+            size > 0 ? static_cast<char*>(std::malloc(static_cast<std::size_t>(size))) : nullptr;
+        if (!utf8[i] ||
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8[i], size, nullptr, nullptr) != size)
+            utf8 = nullptr;
+    }
+    LocalFree(wide);
+    return utf8 ? utf8 : argv;
 }
 
 void console_setup()
