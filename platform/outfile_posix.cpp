@@ -12,18 +12,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/filemode.hpp"
 #include "platform/outfile_system.hpp"
 #include "platform/signals_posix.hpp"
 
 namespace {
-
-// The mode that creating the file would give it.
-mode_t creation_mode()
-{
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 sigset_t pipe_signal()
 {
@@ -71,7 +64,8 @@ bool open_beside(OutFile& file, const struct stat* earlier)
         outfile_drop_temp(file);
         return false;
     }
-    bool ready = earlier != nullptr ? take_over(fd, *earlier) : fchmod(fd, creation_mode()) == 0;
+    bool ready =
+        earlier != nullptr ? take_over(fd, *earlier) : fchmod(fd, file_creation_mode()) == 0;
     if (!ready) {
         close(fd);
         name_remove(file.temp);
