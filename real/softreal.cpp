@@ -11,7 +11,7 @@ constexpr int double_unit_exponent = double_exponent_min - (double_significand_b
 
 SoftReal invalid(unsigned& flags)
 {
-    flags |= FE_INVALID;
+    flags |= soft_invalid;
     return soft_default_nan;
 }
 
@@ -29,7 +29,7 @@ SoftReal propagate_nan(SoftReal a, SoftReal b, unsigned& flags)
     bool a_loud = soft_is_signalling(a);
     bool b_loud = soft_is_signalling(b);
     if (a_loud || b_loud)
-        flags |= FE_INVALID;
+        flags |= soft_invalid;
     if (!(a_nan && b_nan))
         return quieted(a_nan ? a : b);
     if (a_loud != b_loud)
@@ -107,9 +107,9 @@ SoftReal soft_round_tiny(bool negative, int e, UInt128 m, unsigned& flags)
     hi = static_cast<std::uint64_t>(m >> 64);
     lo = static_cast<std::uint64_t>(m);
     if (lo != 0) {
-        flags |= FE_INEXACT;
+        flags |= soft_inexact;
         if (tiny)
-            flags |= FE_UNDERFLOW;
+            flags |= soft_underflow;
         if (lo > half || (lo == half && (hi & 1)))
             hi++;
     }
@@ -152,7 +152,7 @@ SoftReal soft_div(SoftReal a, SoftReal b, unsigned& flags)
     if (b.sig == 0) {
         if (a.sig == 0)
             return invalid(flags);
-        flags |= FE_DIVBYZERO;
+        flags |= soft_divbyzero;
         return soft_signed_inf(negative);
     }
     if (a.sig == 0)
@@ -189,7 +189,7 @@ SoftReal soft_sqrt(SoftReal x, unsigned& flags)
     isqrt(static_cast<UInt128>(u.m) << k, s, rem);
     // A root is never halfway: round up when X > (s + 1/2)^2, i.e. rem > s.
     if (rem != 0) {
-        flags |= FE_INEXACT;
+        flags |= soft_inexact;
         if (rem > s)
             s++;
     }
@@ -254,13 +254,13 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
         inexact = (u.m & ((std::uint64_t{1} << shift) - 1)) != 0;
     }
     if (inexact) {
-        flags |= FE_INEXACT;
+        flags |= soft_inexact;
         if (tiny)
-            flags |= FE_UNDERFLOW;
+            flags |= soft_underflow;
     }
     if (p > double_exponent_max ||
         (p == double_exponent_max && keep >> double_significand_bits != 0)) {
-        flags |= FE_OVERFLOW | FE_INEXACT;
+        flags |= soft_overflow | soft_inexact;
         return soft_signed_inf(negative);
     }
     if (keep == 0)
@@ -273,9 +273,9 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
 
 void soft_stop(unsigned flags)
 {
-    if (flags & FE_INVALID)
+    if (flags & soft_invalid)
         fp_stop(FpFault::domain);
-    if (flags & FE_DIVBYZERO)
+    if (flags & soft_divbyzero)
         fp_stop(FpFault::divide_by_zero);
     fp_stop(FpFault::overflow);
 }

@@ -3,12 +3,12 @@
 // The 80-bit extended format in software.
 
 #include <bit>
-#include <cfenv>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "real/realbits.hpp"
+#include "real/softflags.hpp"
 
 // Bit for bit with the x87 under 64-bit precision control and rounding to
 // nearest (ties to even): a 64-bit significand with an explicit integer bit,
@@ -21,10 +21,10 @@
 // invalid and gives the default NaN. A pseudo-denormal (exponent 0, integer
 // bit set) is read as the value it denotes, as the x87 reads it.
 //
-// The soft_ cores report what happened as <cfenv> flag bits ORed into flags
-// (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT), as the
-// x87 sets them with every exception masked; their results are the x87's
-// masked results. The operators below stop the program where the x87's
+// The soft_ cores report what happened as flag bits ORed into flags
+// (soft_invalid, soft_divbyzero, soft_overflow, soft_underflow, soft_inexact:
+// real/softflags.hpp), as the x87 sets them with every exception masked;
+// their results are the x87's masked results. The operators below stop the program where the x87's
 // traps would.
 //
 // A value is made from its two fields only: with a plain aggregate, brace
@@ -143,7 +143,7 @@ inline int soft_scale(SoftReal x)
         return soft_round_tiny(negative, e, m, flags);
     std::uint64_t hi = static_cast<std::uint64_t>(m >> 64);
     std::uint64_t lo = static_cast<std::uint64_t>(m);
-    flags |= lo != 0 ? FE_INEXACT : 0;
+    flags |= lo != 0 ? soft_inexact : 0;
     // Ties to even: just under a half, plus the last kept bit, carries into
     // hi exactly when the value rounds up.
     std::uint64_t rounded =
@@ -154,7 +154,7 @@ inline int soft_scale(SoftReal x)
         e++;
     }
     if (e >= real_exponent_bits) [[unlikely]] {
-        flags |= FE_OVERFLOW | FE_INEXACT;
+        flags |= soft_overflow | soft_inexact;
         return soft_signed_inf(negative);
     }
     return soft_pack(negative, e, rounded);
@@ -252,7 +252,7 @@ inline bool soft_unordered(SoftReal a, SoftReal b, bool quiet, unsigned& flags)
     bool a_loud = soft_is_rejected(a) || soft_is_signalling(a);
     bool b_loud = soft_is_rejected(b) || soft_is_signalling(b);
     if (!quiet || a_loud || b_loud)
-        flags |= FE_INVALID;
+        flags |= soft_invalid;
     return true;
 }
 
@@ -293,7 +293,7 @@ inline bool soft_le(SoftReal a, SoftReal b, unsigned& flags)
 // overflow. Underflow and inexact go on silently.
 [[gnu::always_inline]] inline void soft_check(unsigned flags)
 {
-    if (flags & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
+    if (flags & (soft_invalid | soft_divbyzero | soft_overflow))
         soft_stop(flags);
 }
 
