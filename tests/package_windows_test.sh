@@ -30,7 +30,7 @@ for text in LEIAME.txt LICENSE.txt README.txt raiz.pt_BR.txt raiz.txt; do
     [ "$bare" -gt "$crs" ] || fail "$text holds no text"
 done
 grep -q 'EXIT STATUS' "$dir/raiz.txt" || fail "raiz.txt is not the English manual"
-grep -q 'ESTADO DE SAÍDA' "$dir/raiz.pt_BR.txt" || fail "raiz.pt_BR.txt is not the Portuguese manual"
+grep -q 'CÓDIGO DE SAÍDA' "$dir/raiz.pt_BR.txt" || fail "raiz.pt_BR.txt is not the Portuguese manual"
 grep -q 'Copyright (c) 2026 the raiz developers' "$dir/LICENSE.txt" || fail "LICENSE.txt"
 grep -q '^# raiz' "$dir/LEIAME.txt" || fail "LEIAME.txt"
 
