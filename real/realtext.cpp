@@ -208,3 +208,12 @@ int real_exponent(char* out, std::size_t room, int width, int decimals, Real x)
 {
     return held([&] { return library_exponent(out, room, width, decimals, x); });
 }
+
+int real_scientific(char* out, std::size_t room, int decimals, Real x)
+{
+    int n = real_exponent(out, room, 0, decimals, x);
+    for (char* c = out; *c != 0; c++)
+        if (*c >= 'A' && *c <= 'Z')
+            *c = static_cast<char>(*c - 'A' + 'a');
+    return n;
+}

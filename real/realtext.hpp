@@ -28,3 +28,7 @@ int real_fixed(char* out, std::size_t room, int width, int decimals, const Real&
 int real_fixed_short(char* out, int decimals, RealBits x);
 // The same in exponent notation, as printf's "%*.*LE" writes it.
 int real_exponent(char* out, std::size_t room, int width, int decimals, Real x);
+// The notation scripts read back, printf's "%.*Le": the same digits with a
+// lower-case "e" (and "inf", "nan"). With 20 decimals, 21 significant
+// digits: enough to give back the same 80-bit value.
+int real_scientific(char* out, std::size_t room, int decimals, Real x);

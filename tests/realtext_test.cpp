@@ -125,6 +125,37 @@ TEST(RealExponent, Table)
         EXPECT_EQ(exponent(c.width, c.decimals, c.x), c.want) << c.name;
 }
 
+// The texts scripts read: the exponent notation's digits with a lower-case
+// "e"; every expected text is the exact value rounded to 21 or 3
+// significant digits, ties to even, worked out with exact rationals.
+TEST(RealScientific, Table)
+{
+    const TextCase cases[] = {
+        {"1/3", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFD), 0, 20, "3.33333333333333333342e-01"},
+        {"negative, exact", -one_and_half, 0, 20, "-1.50000000000000000000e+00"},
+        {"2^64", real_bits(0x8000000000000000, 0x3FFF + 64), 0, 20, "1.84467440737095516160e+19"},
+        {"tie at the 21st digit, down to even", real_bits(0x8AC7230489E80001, 0x3FFF + 60), 0, 20,
+         "1.25000000000000000012e+18"},
+        {"tie at the 21st digit, up to even", real_bits(0x8AC7230489E8000B, 0x3FFF + 60), 0, 20,
+         "1.25000000000000000138e+18"},
+        {"largest finite", largest_finite, 0, 20, "1.18973149535723176502e+4932"},
+        {"smallest normal", smallest_normal, 0, 20, "3.36210314311209350626e-4932"},
+        {"smallest subnormal", smallest_subnormal, 0, 20, "3.64519953188247460253e-4951"},
+        {"zero", real_zero, 0, 20, "0.00000000000000000000e+00"},
+        {"negative zero", -real_zero, 0, 20, "-0.00000000000000000000e+00"},
+        {"infinity", real_bits(0x8000000000000000, 0x7FFF), 0, 20, "inf"},
+        {"negative infinity", real_bits(0x8000000000000000, 0xFFFF), 0, 2, "-inf"},
+        {"a radius, three digits", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFD), 0, 2, "3.33e-01"},
+        {"a radius rounding into the exponent", real_bits(0xFFFFFFFFFFFFFFFF, 0x4000), 0, 2, "4.00e+00"},
+    };
+    for (const TextCase& c : cases) {
+        char out[real_text_size];
+        int n = real_scientific(out, sizeof out, c.decimals, c.x);
+        EXPECT_EQ(out, std::string(c.want)) << c.name;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.want))) << c.name;
+    }
+}
+
 // The longest text a finite value has: every one of its 4933 digits.
 TEST(RealFixed, LargestFiniteValueWholeAndWithinTheRoom)
 {

@@ -26,7 +26,7 @@ struct Form {
     int decimals;
 };
 constexpr Form fixed_forms[] = {{0, 0}, {0, 1}, {0, 4}, {0, 10}, {23, 15}};
-constexpr Form exponent_forms[] = {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {7, 2}};
+constexpr Form exponent_forms[] = {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 20}, {7, 2}};
 
 // The C library's text, with the traps held as the program holds them: it
 // computes on the value, and on a NaN that would trap.

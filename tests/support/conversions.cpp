@@ -27,6 +27,9 @@ std::string value_texts(const Real& x)
     line += text;
     real_exponent(text, sizeof text, 7, 2, x);
     line += "|" + std::string(text);
+    // The texts scripts read, with every digit that tells the value.
+    real_scientific(text, sizeof text, 20, x);
+    line += "|" + std::string(text);
     // The coefficients' texts stop the program from the doubles' overflow on.
     char coefficient[complex_text_size] = "";
     if ((real_bits_of(x).sign_exponent & real_exponent_bits) < double_range_end)
