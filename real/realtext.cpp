@@ -217,3 +217,90 @@ int real_scientific(char* out, std::size_t room, int decimals, Real x)
             *c = static_cast<char>(*c - 'A' + 'a');
     return n;
 }
+
+namespace {
+
+// Every digit a text of real_scientific can tell: 21 significant ones.
+constexpr int all_decimals = 20;
+
+// The exponent of a text of real_scientific, "d.dd...e+XX".
+int exponent_of(const char* text)
+{
+    const char* c = text;
+    while (*c != 'e')
+        c++;
+    int e = 0;
+    for (const char* d = c + 2; is_digit(*d); d++)
+        e = e * 10 + (*d - '0');
+    return c[1] == '-' ? -e : e;
+}
+
+// Whether the positive number of the text a, of few digits, is above that
+// of b, of as many digits as the format has: the exponents first, then the
+// digits, a's padded with zeros.
+bool text_above(const char* a, const char* b)
+{
+    int ea = exponent_of(a), eb = exponent_of(b);
+    if (ea != eb)
+        return ea > eb;
+    for (; *b != 'e'; b++) {
+        if (*b == '.')
+            continue;
+        a += *a == '.';
+        char da = *a == 'e' ? '0' : *a;
+        if (da != *b)
+            return da > *b;
+        a += *a != 'e';
+    }
+    return false;
+}
+
+// The text one unit up in its last digit, "9.99e-05" giving "1.00e-04", in
+// the form real_scientific writes (at least two digits of exponent).
+int next_text_up(char* out, int decimals)
+{
+    std::uint64_t digits = 0;
+    const char* c = out;
+    for (; *c != 'e'; c++)
+        if (is_digit(*c))
+            digits = append_digit(digits, *c);
+    int e = exponent_of(out);
+    if (++digits == ten_to_int[decimals] * 10) {
+        digits = ten_to_int[decimals];
+        e++;
+    }
+    int len = put_digits(out, 0, digits, decimals + 1);
+    if (decimals > 0) {
+        for (int i = len; i > 1; i--)
+            out[i] = out[i - 1];
+        out[1] = '.';
+        len++;
+    }
+    out[len++] = 'e';
+    out[len++] = e < 0 ? '-' : '+';
+    len = put_digits(out, len, static_cast<std::uint64_t>(e < 0 ? -e : e), 2);
+    out[len] = 0;
+    return len;
+}
+
+} // namespace
+
+int real_scientific_up(char* out, std::size_t room, int decimals, Real x)
+{
+    char few[real_decimal_max], all[real_decimal_max];
+    int n = real_scientific(few, sizeof few, decimals, x);
+    RealBits bits = real_bits_of(x);
+    bool finite = (bits.sign_exponent & real_exponent_bits) != real_exponent_bits;
+    // The 21 digits are x within half a unit of their last: a text of fewer
+    // digits that differs from them is above x exactly when it is above
+    // them. One that does not differ may be just below x, and goes up too.
+    if (finite && x > real_zero) {
+        real_scientific(all, sizeof all, all_decimals, x);
+        if (!text_above(few, all))
+            n = next_text_up(few, decimals);
+    }
+    std::size_t kept = std::min(static_cast<std::size_t>(n), room - 1);
+    std::memcpy(out, few, kept);
+    out[kept] = 0;
+    return n;
+}

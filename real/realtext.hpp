@@ -32,3 +32,8 @@ int real_exponent(char* out, std::size_t room, int width, int decimals, Real x);
 // lower-case "e" (and "inf", "nan"). With 20 decimals, 21 significant
 // digits: enough to give back the same 80-bit value.
 int real_scientific(char* out, std::size_t room, int decimals, Real x);
+// The same rounded up for a positive x, so that an upper bound written with
+// few digits stays one: the nearest text when its value is above x, else the
+// next text up (also when the nearest is x itself). Zero, infinity and NaN
+// as real_scientific writes them; decimals from 0 to 10.
+int real_scientific_up(char* out, std::size_t room, int decimals, Real x);

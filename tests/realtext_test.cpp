@@ -156,6 +156,32 @@ TEST(RealScientific, Table)
     }
 }
 
+// An upper bound written with three digits stays one: each text is the
+// least of its digits above the value, worked out with exact rationals; a
+// value that is itself such a text goes one unit up.
+TEST(RealScientificUp, Table)
+{
+    const TextCase cases[] = {
+        {"nearest below: one unit up", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFD), 0, 2, "3.34e-01"},
+        {"nearest above: kept", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFE), 0, 2, "6.67e-01"},
+        {"up into the next exponent", real_bits(0xD19C3F66475CB5E3, 0x3FF1), 0, 2, "1.00e-04"},
+        {"up into an exponent of two digits", real_bits(0x8BE66A1139632286, 0x3EB6), 0, 2, "1.00e-99"},
+        {"exactly a text of three digits", real_bits(0x8000000000000000, 0x3FFE), 0, 2, "5.01e-01"},
+        {"1.5e-3, just above its decimal", real_bits(0xC49BA5E353F7CED9, 0x3FF5), 0, 2, "1.50e-03"},
+        {"smallest subnormal", smallest_subnormal, 0, 2, "3.65e-4951"},
+        {"largest finite", largest_finite, 0, 2, "1.19e+4932"},
+        {"no decimals", real_bits(0xAAAAAAAAAAAAAAAB, 0x3FFD), 0, 0, "4e-01"},
+        {"zero", real_zero, 0, 2, "0.00e+00"},
+        {"infinity", real_bits(0x8000000000000000, 0x7FFF), 0, 2, "inf"},
+    };
+    for (const TextCase& c : cases) {
+        char out[real_text_size];
+        int n = real_scientific_up(out, sizeof out, c.decimals, c.x);
+        EXPECT_EQ(out, std::string(c.want)) << c.name;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.want))) << c.name;
+    }
+}
+
 // The longest text a finite value has: every one of its 4933 digits.
 TEST(RealFixed, LargestFiniteValueWholeAndWithinTheRoom)
 {
