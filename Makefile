@@ -33,6 +33,9 @@ ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:a
 # software type, which needs MPFR.
 RUN_PACKAGES := $(if $(filter x86_64 i386 i686,$(shell uname -m)),,libmpfr-dev)
 CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
+# The checks of the sources alone (layout, set-up script, manual pages) run
+# in $(BUILD); the other trees leave them out.
+OTHER_TREE := -DRAIZ_SOURCE_CHECKS=OFF
 
 .PHONY: run test test-arm64 test-windows package package-windows fuzz fuzz-build clean bench
 
@@ -54,9 +57,9 @@ test:
 	@sh tools/setup.sh $(TEST_PACKAGES)
 	cmake -S . -B $(BUILD) $(CHECKED)
 	cmake --build $(BUILD) -j $(JOBS)
-	cmake -S . -B $(SAN_BUILD) $(CHECKED) -DRAIZ_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) $(CHECKED) $(OTHER_TREE) -DRAIZ_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cmake -S . -B $(SOFT_BUILD) $(CHECKED) -DRAIZ_SOFT_REAL=ON
+	cmake -S . -B $(SOFT_BUILD) $(CHECKED) $(OTHER_TREE) -DRAIZ_SOFT_REAL=ON
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	@sh tools/ctest_trees.sh $(JOBS) $(BUILD) $(SAN_BUILD) $(SOFT_BUILD)
 
@@ -64,7 +67,7 @@ test:
 # through qemu-aarch64.
 test-arm64:
 	@sh tools/setup.sh $(ARM_PACKAGES)
-	cmake -S . -B $(ARM_BUILD) $(CHECKED) -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake
+	cmake -S . -B $(ARM_BUILD) $(CHECKED) $(OTHER_TREE) -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake
 	cmake --build $(ARM_BUILD) -j $(JOBS)
 	@sh tools/ctest_trees.sh $(JOBS) $(ARM_BUILD)
 
@@ -80,8 +83,8 @@ test-windows:
 	$(WINE_ENV) wineserver -p
 	$(WINE_ENV) wineboot -i >/dev/null 2>&1
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
-	cmake -S . -B $(WIN_RUNS) $(CHECKED) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
-	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_runs
+	cmake -S . -B $(WIN_RUNS) $(CHECKED) $(OTHER_TREE) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
+	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_tests
 	@status=0; $(WINE_ENV) sh tools/ctest_trees.sh $(JOBS) $(WIN_BUILD) $(WIN_RUNS) || status=1; \
 	    cd $(CURDIR) && zip=$$(LC_ALL=C sh tools/package_windows.sh $(WIN_PACKAGE_BUILD) $(JOBS) | tail -n 1) && \
 	    $(WINE_ENV) sh tests/package_windows_test.sh "$$zip" || status=1; \
@@ -101,7 +104,7 @@ package:
 	cd $(PACKAGE_BUILD) && cpack
 
 fuzz-build:
-	@sh tools/setup.sh clang libclang-rt-dev libmpfr-dev
+	@sh tools/setup.sh clang libclang-rt-dev libmpfr-dev libgtest-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DRAIZ_FUZZ=ON -DRAIZ_TESTS=OFF \
 	    -DRAIZ_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -121,7 +124,7 @@ fuzz: fuzz-build
 # The software type's benchmark, in a build of its own too, is started by the
 # native one for the ratio of their Laguerre passes.
 bench:
-	@sh tools/setup.sh libbenchmark-dev libmpfr-dev
+	@sh tools/setup.sh libbenchmark-dev libmpfr-dev libgtest-dev
 	cmake -S . -B $(BUILD)-bench-soft -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF -DRAIZ_SOFT_REAL=ON
 	cmake --build $(BUILD)-bench-soft -j $(JOBS)
 	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF \

@@ -10,6 +10,7 @@
 #include "poly/derivative.hpp"
 #include "poly/eval.hpp"
 #include "poly/poly.hpp"
+#include "support/build.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "support/program.hpp"
@@ -54,9 +55,8 @@ TEST(PolyStorage, CountBelowOneIsTheMemoryStop)
 
 TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves the address space itself";
-#else
+    if (address_sanitized)
+        GTEST_SKIP() << "the address sanitizer reserves the address space itself";
     if (program_emulated)
         GTEST_SKIP() << "under the emulator a limit of the address space binds the emulator's "
                         "own reservations, not the suite's storage";
@@ -80,7 +80,6 @@ TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
     });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, memory_message);
-#endif
 }
 
 TEST(PolyStorage, ReverseAndCopy)

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "roots/laguerre_internal.hpp"
 #include "roots/muller.hpp"
 #include "support/exact.hpp"
+#include "support/heap.hpp"
 #include "support/real_literal.hpp"
 #include "support/test_name.hpp"
 
@@ -43,26 +43,10 @@ std::string exponent_text(Real v)
     return buf;
 }
 
-// Bytes the heap holds for the program. AddressSanitizer has a heap of its
-// own, which the C library's statistics do not see. In the C library's heap,
-// blocks of 1032 bytes or less pass through the per-thread cache, where a
-// freed block still counts as held, so only arrays of 33 elements (1056
-// bytes) or more are seen to be released: the storage checks need a degree
-// of 32 or more.
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count, declared here: g++ ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-size_t heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
+// In the C library's heap, blocks of 1032 bytes or less pass through the
+// per-thread cache, where a freed block still counts as held, so only arrays
+// of 33 elements (1056 bytes) or more are seen to be released: the storage
+// checks need a degree of 32 or more.
 constexpr size_t storage_check_elements = 33;
 
 // Without this the storage checks below could pass by measuring nothing.

@@ -42,8 +42,8 @@ int open_quiet_slave(const Pty& pty)
     int slave = open(pty.slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios t;
     tcgetattr(slave, &t);
-    t.c_lflag &= ~(ECHO | ECHONL);
-    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tcsetattr(slave, TCSANOW, &t);
     return slave;
 }

@@ -12,20 +12,17 @@
 #include "platform/memory.hpp"
 #include "support/child.hpp"
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-TEST(MemoryPrepare, AllocationsThatFollowFindTheirPagesBacked)
-{
-    GTEST_SKIP() << "the allocator is not the GNU C library's";
-}
-#else
+// The GNU C library's heap made ready in advance, which only a build with
+// that allocator, and not the sanitizer's own, has.
+
 namespace {
 
 constexpr std::size_t mib = 1024 * 1024;
 
-// Whether this system backs storage in advance at all.
+// Whether this system backs storage in advance at all: the kernel, or an
+// emulator, may not.
 bool can_populate()
 {
-#if defined(MADV_POPULATE_WRITE)
     void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (probe == MAP_FAILED)
         return false;
@@ -35,9 +32,6 @@ bool can_populate()
     works = works && mincore(probe, 4096, &in) == 0 && (in & 1) != 0;
     munmap(probe, 4096);
     return works;
-#else
-    return false;
-#endif
 }
 
 // In a fresh child: prepares the given bytes, then obtains a 4 MiB block, as
@@ -168,4 +162,3 @@ TEST(MemoryPrepare, AllocationsThatFollowFindTheirPagesBacked)
     EXPECT_EQ(resident_percent_after(8 * mib), 100);
     EXPECT_EQ(resident_percent_after(64 * mib), 0);
 }
-#endif

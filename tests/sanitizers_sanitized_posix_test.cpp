@@ -7,9 +7,8 @@
 #include "support/child.hpp"
 #include "support/opaque.hpp"
 
-// Only the sanitized build has something to show here: that a sanitizer
-// finding can never pass for one of the program's stops, which end with 1.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build's own: a sanitizer finding can never pass for one of
+// the program's stops, which end with 1.
 
 namespace {
 
@@ -54,5 +53,3 @@ TEST(Sanitizers, FindingsEndWithTheirOwnStatus)
 }
 
 } // namespace
-
-#endif

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "support/build.hpp"
 #include "support/program.hpp"
 #include "support/whole_run.hpp"
 
@@ -152,7 +153,6 @@ TEST(HundredCharacterLines, ReadListedAndSaved)
                        .status = 1});
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 // A resource limit that a run is started under: its soft limit, and its hard
 // one too unless only the soft one is lowered.
 struct Limit {
@@ -196,14 +196,12 @@ rlim_t smallest_start(Limit limit)
     }
     return works;
 }
-#endif
 
 TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves terabytes of address space at the start, "
-                    "so no limit can leave the program room to start but not 1 MiB";
-#else
+    if (address_sanitized)
+        GTEST_SKIP() << "the address sanitizer reserves terabytes of address space at the start, "
+                        "so no limit can leave the program room to start but not 1 MiB";
     if (program_emulated)
         GTEST_SKIP() << "under the emulator a limit of the address space binds the emulator's "
                         "own reservations, not the program's storage";
@@ -222,7 +220,6 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
     Coefficients c = root_at_start_dense(8000);
     expect_run("8000\n" + c.lines, std::nullopt, echo_text(8000, listing_of(c.texts)) + status_line,
                degree_prompt() + coefficient_prompts(8000) + no_memory, 1, file_of(c.texts), limited);
-#endif
 }
 
 // Any limit that binds the heap keeps the storage off huge pages, whose
@@ -233,9 +230,8 @@ TEST(MemoryStop, CoefficientStorageThatCannotBeHad)
 // room for it, 3 MiB is not, and the search stops.
 TEST(MemoryStop, LargestDegreeUnderALimitOfTheHeap)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps terabytes at the start, which either limit binds";
-#else
+    if (address_sanitized)
+        GTEST_SKIP() << "the address sanitizer maps terabytes at the start, which either limit binds";
     if (program_emulated)
         GTEST_SKIP() << "under the emulator these limits bind the emulator's own storage too";
     const struct Row {
@@ -258,7 +254,6 @@ TEST(MemoryStop, LargestDegreeUnderALimitOfTheHeap)
         expect_run(input, std::nullopt, echo, prompts + no_memory, 1, file_of(c.texts),
                    run_under(r.limit, start + 3072 * 1024));
     }
-#endif
 }
 
 // The program under LeakSanitizer: a build of its own in the plain suite,

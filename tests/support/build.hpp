@@ -1,0 +1,11 @@
+#pragma once
+
+// What this build of the suite is, as CMake chose it once.
+
+// Built with AddressSanitizer, whose own reservations and allocator some
+// checks cannot see past.
+inline constexpr bool address_sanitized = RAIZ_ADDRESS_SANITIZED;
+
+// The program the whole runs start is a Windows build's, started from this
+// system's harness.
+inline constexpr bool program_on_windows = RAIZ_PROGRAM_ON_WINDOWS;
