@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     case RunMode::usage_error:
         return usage_error_status;
     case RunMode::help:
-        return usage_answer(usage_help());
+        return usage_answer(usage_help(), usage_manual());
     case RunMode::version:
         return usage_answer(usage_version());
     case RunMode::dialogue:

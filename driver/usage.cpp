@@ -28,8 +28,7 @@ constexpr char usage[] =
     "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
     "não escrita); 2 quando a linha de comando tem uma opção desconhecida ou\n"
     "um argumento a mais.\n"
-    "\n"
-    "Manual: man raiz\n";
+    "\n";
 
 // The version is the project's, set once in CMake.
 constexpr char version[] = "raiz " RAIZ_VERSION "\n";
@@ -46,9 +45,10 @@ const char* usage_version()
     return version;
 }
 
-int usage_answer(const char* text)
+int usage_answer(const char* text, const char* tail)
 {
     console_write(stdout, text);
+    console_write(stdout, tail);
     stop_if_output_lost();
     return 0;
 }

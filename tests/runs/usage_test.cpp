@@ -46,11 +46,48 @@ TEST(Usage, HelpIsWrittenAloneAndTheRunNeverStarts)
     EXPECT_EQ(run_with({"-h"}).out, run_with({"--help"}).out);
 }
 
+// The help as it stands, whole: any change to it is made here too. Its last
+// lines name the manual as the tested program's system has it.
+const std::string help_body =
+    "Uso: raiz [--help | -h | --version]\n"
+    "\n"
+    "Acha uma raiz de um polinômio de coeficientes complexos. Pergunta o grau\n"
+    "e cada coeficiente, do termo de maior grau ao termo constante, um por\n"
+    "linha; grava os coeficientes em ULTIMA.DAT, lista o polinômio e procura\n"
+    "a raiz pelo método de Laguerre (pelo de Muller quando ele falha), em\n"
+    "precisão estendida de 80 bits.\n"
+    "\n"
+    "Um coeficiente tem parte real e parte imaginária (marcada por i), em\n"
+    "qualquer ordem, cada uma um número com ponto decimal ou uma fração:\n"
+    "  3   -2.5   3-2i   2i-3   i   -i   1/3+2/3i   -1/2\n"
+    "Espaços são ignorados e uma linha vazia vale 0. Não há expoente (1e-3 é\n"
+    "lido -3) e a vírgula não é ponto decimal (1,5 é lido 1): confira a\n"
+    "listagem antes de confiar na raiz.\n"
+    "\n"
+    "Estado de saída: 0 quando uma raiz é mostrada; 1 quando a execução para\n"
+    "com uma mensagem (grau inválido, fim da entrada, memória insuficiente,\n"
+    "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
+    "não escrita); 2 quando a linha de comando tem uma opção desconhecida ou\n"
+    "um argumento a mais.\n"
+    "\n";
+const std::string help_manual_posix =
+    "Manual: man raiz (em inglês); em português, man -L pt_BR raiz, num\n"
+    "terminal com locale UTF-8 (por exemplo, LANG=C.UTF-8 man -L pt_BR raiz).\n";
+const std::string help_manual_windows =
+    "Manual: LEIAME.txt (em português) e README.txt (em inglês), na pasta\n"
+    "do raiz.exe.\n";
+
+TEST(Usage, HelpIsTheWholeTextWithTheSystemsManual)
+{
+    const std::string& manual = RAIZ_PROGRAM_ON_WINDOWS ? help_manual_windows : help_manual_posix;
+    EXPECT_EQ(run_with({"--help"}).out, help_body + manual);
+}
+
 TEST(Usage, HelpSaysHowToTypeACoefficientAndWhatTheStatusesMean)
 {
     std::string help = run_with({"--help"}).out;
     for (const char* told : {"ULTIMA.DAT", "1/3+2/3i", "3-2i", "-1/2", "1,5 é lido 1", "1e-3 é\nlido -3",
-                             "Estado de saída: 0", "; 1 quando", "; 2 quando", "man raiz"})
+                             "Estado de saída: 0", "; 1 quando", "; 2 quando", "Manual: "})
         EXPECT_NE(help.find(told), std::string::npos) << told;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
