@@ -165,7 +165,78 @@ int short_fixed(char* out, std::size_t room, int width, int decimals, RealBits x
     return total;
 }
 
+// d without the zeros that lead its digits.
+DecimalDigits significant(DecimalDigits d)
+{
+    while (d.count > 0 && *d.digits == '0') {
+        d.digits++;
+        d.count--;
+    }
+    return d;
+}
+
+// At most 19 digits and a power of ten up to 10^27: the integer and the
+// power are exact, and one correctly rounded operation joins them.
+bool short_digits(DecimalDigits d, Real& v)
+{
+    if (d.count > exact_digits || d.exponent > exact_places || d.exponent < -exact_places)
+        return false;
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < d.count; i++)
+        m = append_digit(m, d.digits[i]);
+    Real whole = real_from_int(m);
+    if (d.exponent == 0)
+        v = whole;
+    else if (d.exponent > 0)
+        v = whole * ten_to.p[d.exponent];
+    else
+        v = whole / ten_to.p[-d.exponent];
+    return true;
+}
+
+// "digitsEexponent" for the library, which reads it correctly rounded.
+Real library_digits(DecimalDigits d)
+{
+    char text[real_digits_max + 32];
+    std::memcpy(text, d.digits, d.count);
+    std::size_t len = d.count;
+    text[len++] = 'e';
+    std::int64_t e = d.exponent;
+    if (e < 0) {
+        text[len++] = '-';
+        e = -e;
+    }
+    len = static_cast<std::size_t>(
+        put_digits(text, static_cast<int>(len), static_cast<std::uint64_t>(e), 1));
+    text[len] = 0;
+    return held([&] { return library_decimal(text); });
+}
+
+bool is_infinite(const Real& x)
+{
+    return (real_bits_of(x).sign_exponent & real_exponent_bits) == real_exponent_bits;
+}
+
 } // namespace
+
+bool real_from_digits(DecimalDigits d, bool negative, Real& out)
+{
+    d = significant(d);
+    std::int64_t order = d.exponent + static_cast<std::int64_t>(d.count);
+    if (d.count == 0 || order <= decimal_order_below) {
+        out = negative ? -real_zero : real_zero;
+        return true;
+    }
+    if (order > decimal_order_above)
+        return false;
+    Real v;
+    if (!short_digits(d, v))
+        v = library_digits(d);
+    if (is_infinite(v))
+        return false;
+    out = negative ? -v : v;
+    return true;
+}
 
 Real real_from_decimal(const char* text, std::size_t length)
 {

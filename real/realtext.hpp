@@ -3,6 +3,7 @@
 // The decimal texts of Real: read, fixed and exponent notation.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "real/real.hpp"
 
@@ -17,6 +18,26 @@ constexpr std::size_t real_decimal_max = 127;
 // an optional sign and digits with at most one point; length at most
 // real_decimal_max.
 Real real_from_decimal(const char* text, std::size_t length);
+
+// A decimal number by its digits: count characters '0' to '9', no sign and
+// no point, times ten to the power exponent. At most real_digits_max digits.
+struct DecimalDigits {
+    const char* digits;
+    std::size_t count;
+    std::int64_t exponent;
+};
+constexpr std::size_t real_digits_max = 256;
+
+// Decimal orders past which no digit need be worked out: a value of
+// 10^4933 or more is above the largest finite one, a value below 10^-4951
+// under half the smallest subnormal (about 1.8e-4951), so zero.
+constexpr std::int64_t decimal_order_above = 4933;
+constexpr std::int64_t decimal_order_below = -4951;
+
+// The value nearest to d (ties to even), negative when asked, a zero of
+// that sign below the smallest subnormal's half; false, out untouched, when
+// d rounds beyond the largest finite value.
+bool real_from_digits(DecimalDigits d, bool negative, Real& out);
 
 // x in fixed notation with the given decimals, right-aligned to at least
 // width characters, into out (room bytes, the zero included), as printf's
