@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "driver/search.hpp"
+#include "driver/report.hpp"
 #include "real/digits.hpp"
 #include "real/fpenv.hpp"
 #include "real/realtext.hpp"
