@@ -7,10 +7,10 @@
 
 #include "driver/input.hpp"
 #include "platform/console.hpp"
+#include "platform/digits.hpp"
 #include "platform/fatal.hpp"
 #include "platform/fdwrite.hpp"
 #include "platform/messages.hpp"
-#include "real/digits.hpp"
 #include "text/parse.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "driver/input.hpp"
 
 #include "platform/console.hpp"
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 
 namespace {
 

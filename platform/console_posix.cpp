@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/console_internal.hpp"
+#include "platform/digits.hpp"
 #include "platform/screen.hpp"
 
 namespace {
@@ -22,17 +23,18 @@ bool has_screen()
 }
 
 // Reads one run of digits; false when there is none or the value passes
-// INT16_MAX. The digit helpers of the number type sit above this layer.
+// INT16_MAX.
 bool parse_number(const char* text, size_t length, size_t& at, int32_t& value)
 {
     size_t first = at;
-    value = 0;
-    while (at < length && text[at] >= '0' && text[at] <= '9') {
-        value = value * 10 + (text[at] - '0');
-        if (value > INT16_MAX)
+    std::uint64_t v = 0;
+    while (at < length && is_digit(text[at])) {
+        v = append_digit(v, text[at]);
+        if (v > INT16_MAX)
             return false;
         at++;
     }
+    value = static_cast<int32_t>(v);
     return at > first;
 }
 

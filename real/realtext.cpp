@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 #include "real/fpenv.hpp"
 #include "real/libtext.hpp"
 
@@ -300,10 +300,11 @@ int exponent_of(const char* text)
     const char* c = text;
     while (*c != 'e')
         c++;
-    int e = 0;
+    std::uint64_t e = 0;
     for (const char* d = c + 2; is_digit(*d); d++)
-        e = e * 10 + (*d - '0');
-    return c[1] == '-' ? -e : e;
+        e = append_digit(e, *d);
+    int magnitude = static_cast<int>(e);
+    return c[1] == '-' ? -magnitude : magnitude;
 }
 
 // Whether the positive number of the text a, of few digits, is above that

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/report.hpp"
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 #include "real/fpenv.hpp"
 #include "real/realtext.hpp"
 #include "support/real_literal.hpp"

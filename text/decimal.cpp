@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 #include "real/realtext.hpp"
 #include "text/parse.hpp"
 #include "text/parse_internal.hpp"

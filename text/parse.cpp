@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 #include "text/decimal.hpp"
 #include "text/parse_internal.hpp"
 
