@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 
 // a / b as a binary fraction: both made integers (the power of ten on one
 // side), scaled by a power of two so that the quotient has the 64 bits the

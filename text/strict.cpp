@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "real/digits.hpp"
+#include "platform/digits.hpp"
 #include "real/ratio.hpp"
 #include "real/realtext.hpp"
 
