@@ -1,3 +1,5 @@
+#include "platform/storage.hpp"
+
 #include <cstdlib>
 
 #include "platform/fatal.hpp"
@@ -20,10 +22,7 @@ void poly_alloc(Polynomial& poly)
     int32_t count = int32_t{poly.degree} + 1;
     if (count < 1)
         out_of_memory();
-    void* storage = malloc(static_cast<size_t>(count) * sizeof(Complex));
-    if (storage == nullptr)
-        out_of_memory();
-    poly.coef = static_cast<Complex*>(storage);
+    poly.coef = static_cast<Complex*>(storage_obtain(static_cast<size_t>(count), sizeof(Complex)));
 }
 
 void poly_free(Polynomial& poly)
