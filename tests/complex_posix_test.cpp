@@ -8,18 +8,17 @@
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "support/files.hpp"
+#include "support/interface.hpp"
 #include "support/opaque.hpp"
 #include "support/real_literal.hpp"
 
 namespace {
 
-const std::string division_message = "\n\n\aERRO: Divisâo por zero.\n";
-
 void expect_fp_stop(const std::function<void()>& body, const std::string& kind)
 {
     ChildResult r = run_in_child(body);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Floating point error: " + kind + ".\n");
+    EXPECT_EQ(r.err, fp_stop(kind));
     EXPECT_EQ(r.out, "");
 }
 
@@ -173,7 +172,7 @@ TEST(ComplexStops, DivisionByZeroMessageWritesHeldOutput)
         complex_div({1_r, 2_r}, {zero, zero});
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, division_message);
+    EXPECT_EQ(r.err, division_by_zero);
     EXPECT_EQ(read_file(path), "held");
     remove_tree(dir);
 }
@@ -193,7 +192,7 @@ TEST(ComplexStops, DivisionByZeroWhateverTheDividend)
         Complex b = {opaque(c.b.re), opaque(c.b.im)};
         ChildResult r = run_in_child([&] { complex_div(c.a, b); });
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.err, division_message) << c.name;
+        EXPECT_EQ(r.err, division_by_zero) << c.name;
     }
 }
 

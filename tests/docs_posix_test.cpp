@@ -216,7 +216,7 @@ std::string as_shown(const std::string& line)
 // keeps only the label, once what follows it is of the time text's form.
 std::vector<std::string> time_masked(std::vector<std::string> lines, const std::string& where)
 {
-    static const std::string label = "Tempo gasto:";
+    static const std::string label = time_label.substr(0, time_label.find_last_not_of(' ') + 1);
     for (std::string& line : lines) {
         if (line.rfind(label, 0) != 0)
             continue;
@@ -277,14 +277,20 @@ void run_commands(const Example& e)
 // The length of the prompt that starts a line of the dialogue, or 0.
 size_t prompt_length(const std::string& line)
 {
-    static const std::string degree = "Grau da equaçâo? ", coefficient = "Coeficiente do termo de grau ";
+    static const std::string degree = shown_line(degree_prompt());
+    // A coefficient's prompt: its words, the power and its end.
+    static const std::string sample = coefficient_prompt(0);
+    static const std::string coefficient = sample.substr(0, sample.find('0'));
+    static const std::string end = sample.substr(sample.find('0') + 1);
     if (line.rfind(degree, 0) == 0)
         return degree.size();
     if (line.rfind(coefficient, 0) != 0)
         return 0;
     size_t at = coefficient.size();
     size_t digits = line.find_first_not_of("0123456789", at);
-    return digits != at && digits != std::string::npos && line.compare(digits, 3, " : ") == 0 ? digits + 3 : 0;
+    return digits != at && digits != std::string::npos && line.compare(digits, end.size(), end) == 0
+               ? digits + end.size()
+               : 0;
 }
 
 // The dialogue as a terminal shows it, each prompt followed by what was
@@ -458,7 +464,7 @@ std::string readable(const Page& page)
 
 // What every page must show its reader: the inputs the surprises come
 // from, the worked figures, and each message as the program writes it.
-const char* const in_every_page[] = {
+const std::string in_every_page[] = {
     // what to type
     "1,5", "1e-3", "2.5e2", "2x+1", "3-", "sqrt(2)", "2j", "1 0 -2 -5", "-1/2", "1/-2", "2\\033[D1",
     "(-3+2i)", "z=-3+2i", "\\t-3+2i", "-5\\0003", "1.0000E+36i", "1152921504606846976i",
@@ -468,10 +474,9 @@ const char* const in_every_page[] = {
     // what it cannot do
     "1 + 1i", "1000000000000000",
     // the messages
-    "ERRO: Grau inválido.", "ERRO: Nâo há memória suficiente.", "ERRO: Fim inesperado da entrada.",
-    "ERRO: Divisâo por zero.", "Nâo foi possível encontrar uma raiz da equaçâo.",
-    "Floating point error: Divide by 0.", "Floating point error: Domain.",
-    "Floating point error: Overflow.", "ERRO: Nâo foi possível escrever a saída.", "ulimit -v",
+    shown_line(invalid_degree), shown_line(no_memory), shown_line(input_ended),
+    shown_line(division_by_zero), shown_line(no_root), shown_line(fp_divide_by_zero),
+    shown_line(fp_domain), shown_line(fp_overflow), shown_line(output_lost), "ulimit -v",
     // scripts
     "2>/dev/null", "^M", "^G", "awk", "ULTIMA.DAT", "141", "head",
     // the examples
@@ -485,7 +490,7 @@ TEST(DocumentContents, EachPageAnswersItsReadersQuestions)
 {
     for (const Page& page : pages) {
         std::string text = readable(page);
-        for (const char* needle : in_every_page)
+        for (const std::string& needle : in_every_page)
             EXPECT_TRUE(text.find(needle) != std::string::npos) << page.file << " lacks " << needle;
         if (!page.roff) {
             for (const char* needle : in_each_readme)

@@ -12,6 +12,7 @@
 #include "text/format.hpp"
 #include "text/parse.hpp"
 #include "support/exact.hpp"
+#include "support/interface.hpp"
 #include "support/real_literal.hpp"
 
 namespace {
@@ -91,8 +92,8 @@ TEST(ComplexFormat, Table)
 TEST(ComplexFormat, ExponentFromTenToThe36)
 {
     // Nearest extended values on either side of 10^36; 1e36 is the lower one.
-    const Real below = 999999999999999999978714485678407680.0_r;
-    const Real above = 1000000000000000000050772079716335616.0_r;
+    const Real below = below_ten_to_36;
+    const Real above = ten_to_36_up;
     // The largest double below 10^36.
     const Real double_below = 999999999999999894846684784341549056.0_r;
     const FormatCase cases[] = {
@@ -134,7 +135,7 @@ TEST(ComplexFormatDeathTest, PartBeyondTheDoublesIsTheOverflowStop)
     for (const Complex& z : cases) {
         char out[complex_text_size];
         EXPECT_EXIT(complex_format(z, out, 4), ::testing::ExitedWithCode(1),
-                    "Floating point error: Overflow\\.\n")
+                    pattern_of(fp_overflow))
             << show(z.re);
     }
 }
@@ -156,7 +157,7 @@ TEST(ComplexFormatDeathTest, UnnormalPartIsTheDomainStop)
     for (const Complex& z : cases) {
         char out[complex_text_size];
         EXPECT_EXIT(complex_format(z, out, 4), ::testing::ExitedWithCode(1),
-                    "Floating point error: Domain\\.\n")
+                    pattern_of(fp_domain))
             << show(z);
     }
 }

@@ -10,6 +10,7 @@
 #include "real/fpenv.hpp"
 #include "real/real.hpp"
 #include "support/child.hpp"
+#include "support/interface.hpp"
 #include "support/opaque.hpp"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(FloatingPointEnvironment, TrapsEndTheProgramAtOnce)
             c.body();
         });
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.err, std::string("Floating point error: ") + c.kind + ".\n") << c.name;
+        EXPECT_EQ(r.err, fp_stop(c.kind)) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
     }
 }
@@ -142,7 +143,7 @@ TEST(FloatingPointEnvironment, HeldStretchMasksEachTrapAndGivesItBack)
         });
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.out, "1") << c.name;
-        EXPECT_EQ(r.err, std::string("Floating point error: ") + c.kind + ".\n") << c.name;
+        EXPECT_EQ(r.err, fp_stop(c.kind)) << c.name;
     }
 }
 
@@ -210,7 +211,7 @@ TEST(FloatingPointEnvironment, HeldStretchWithoutNewFlags)
     });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "2.5000 0|");
-    EXPECT_EQ(r.err, "Floating point error: Divide by 0.\n");
+    EXPECT_EQ(r.err, fp_divide_by_zero);
 }
 
 } // namespace

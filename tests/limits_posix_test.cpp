@@ -91,7 +91,7 @@ std::vector<LimitCase> largest_degree_cases()
          .degree = largest,
          .coef = ones(largest + 1),
          .after_echo = status_line,
-         .after_prompts = "Floating point error: Overflow.\n",
+         .after_prompts = fp_overflow,
          .status = 1},
     };
 }
@@ -149,7 +149,7 @@ TEST(HundredCharacterLines, ReadListedAndSaved)
                        .degree = 400,
                        .coef = coef,
                        .after_echo = status_line,
-                       .after_prompts = "Floating point error: Overflow.\n",
+                       .after_prompts = fp_overflow,
                        .status = 1});
 }
 
@@ -297,8 +297,7 @@ TEST(NoStorageLeft, RunsThatFindARoot)
         const char* name;
         std::string input, out, err, file;
     } rows[] = {
-        {"Laguerre", "2\n1\n-3\n2\n", echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
-         degree_prompt() + coefficient_prompts(2), "1 -3 2 "},
+        {"Laguerre", quadratic_input, quadratic_out, quadratic_err, quadratic_file},
         {"Muller", read_file(muller + "/stdin"), read_file(muller + "/stdout"),
          read_file(muller + "/stderr"), read_file(muller + "/ULTIMA.DAT")},
         {"largest degree", std::to_string(largest) + "\n" + top.lines,

@@ -10,6 +10,7 @@
 #include "text/parse.hpp"
 #include "text/parse_internal.hpp"
 #include "support/exact.hpp"
+#include "support/interface.hpp"
 #include "support/real_literal.hpp"
 
 namespace {
@@ -278,41 +279,40 @@ TEST(ComplexParse, CommonShapesAgreeWithTheGeneralReading)
 struct StopCase {
     const char* name;
     const char* text;
-    const char* message;
+    const std::string& stop;
 };
 
 TEST(ComplexParseDeathTest, ZeroDenominatorIsTheFloatingPointStop)
 {
     const StopCase cases[] = {
-        {"one over zero", "1/0", "Floating point error: Divide by 0\\.\n"},
-        {"the minus leaves an empty denominator", "1/-2", "Floating point error: Divide by 0\\.\n"},
-        {"point alone as denominator", "1/.", "Floating point error: Divide by 0\\.\n"},
-        {"in the second piece", "3+2/0i", "Floating point error: Divide by 0\\.\n"},
-        {"zero over zero", "0/0", "Floating point error: Domain\\.\n"},
-        {"slash alone", "/", "Floating point error: Domain\\.\n"},
-        {"negative zero over zero", "-/", "Floating point error: Domain\\.\n"},
-        {"an empty denominator", "7/", "Floating point error: Divide by 0\\.\n"},
-        {"zero over an empty denominator", "0/+5", "Floating point error: Domain\\.\n"},
-        {"negative zero over zero, imaginary", "-0/0i", "Floating point error: Domain\\.\n"},
+        {"one over zero", "1/0", fp_divide_by_zero},
+        {"the minus leaves an empty denominator", "1/-2", fp_divide_by_zero},
+        {"point alone as denominator", "1/.", fp_divide_by_zero},
+        {"in the second piece", "3+2/0i", fp_divide_by_zero},
+        {"zero over zero", "0/0", fp_domain},
+        {"slash alone", "/", fp_domain},
+        {"negative zero over zero", "-/", fp_domain},
+        {"an empty denominator", "7/", fp_divide_by_zero},
+        {"zero over an empty denominator", "0/+5", fp_domain},
+        {"negative zero over zero, imaginary", "-0/0i", fp_domain},
         // The first piece stops before the second is read, whichever way
         // each is read.
-        {"divide, then domain", "1/0+0/0", "Floating point error: Divide by 0\\.\n"},
-        {"domain, then divide", "0/0i-1/0", "Floating point error: Domain\\.\n"},
-        {"divide, then domain after a blank", "1/0 +0/0",
-         "Floating point error: Divide by 0\\.\n"},
-        {"domain, then divide before a blank", "0/0-1/0 ", "Floating point error: Domain\\.\n"},
+        {"divide, then domain", "1/0+0/0", fp_divide_by_zero},
+        {"domain, then divide", "0/0i-1/0", fp_domain},
+        {"divide, then domain after a blank", "1/0 +0/0", fp_divide_by_zero},
+        {"domain, then divide before a blank", "0/0-1/0 ", fp_domain},
         // Texts past 19 digits or 27 places are read by the library with the
         // traps held; the division right after it still stops.
         {"after a numerator of 21 digits", "1.00000000000000000001/0",
-         "Floating point error: Divide by 0\\.\n"},
+         fp_divide_by_zero},
         {"right after a denominator of 28 places", "1/0.0000000000000000000000000000",
-         "Floating point error: Divide by 0\\.\n"},
+         fp_divide_by_zero},
         {"zero of 28 places over zero of 28 places",
          "0.0000000000000000000000000000/0.0000000000000000000000000000",
-         "Floating point error: Domain\\.\n"},
+         fp_domain},
     };
     for (const StopCase& c : cases)
-        EXPECT_EXIT(complex_parse(c.text), ::testing::ExitedWithCode(1), c.message) << c.name;
+        EXPECT_EXIT(complex_parse(c.text), ::testing::ExitedWithCode(1), pattern_of(c.stop)) << c.name;
 }
 
 } // namespace

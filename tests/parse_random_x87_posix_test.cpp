@@ -19,13 +19,11 @@
 #include "real/fpenv.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
+#include "support/interface.hpp"
 #include "text/parse.hpp"
 #include "text/parse_internal.hpp"
 
 namespace {
-
-const char divide_stop[] = "Floating point error: Divide by 0.\n";
-const char domain_stop[] = "Floating point error: Domain.\n";
 
 // Two pages, the second inaccessible. A text is copied so that its
 // terminating zero is the last readable byte: reading past it faults at once.
@@ -129,7 +127,7 @@ Outcome outcome_of(const ChildResult& r)
 {
     if (r.status == 0 && r.err.empty())
         return value;
-    return r.err == divide_stop ? divide : domain;
+    return r.err == fp_divide_by_zero ? divide : domain;
 }
 
 // The child's reading must be the one the masked reading foretold: the same
@@ -151,7 +149,7 @@ void expect_child_agrees(const char* text, const MaskedReading& masked, Outcome 
     }
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, foretold == divide ? divide_stop : domain_stop);
+    EXPECT_EQ(r.err, foretold == divide ? fp_divide_by_zero : fp_domain);
 }
 
 // Every text is read in-process with the traps masked. A child reads it again
@@ -181,7 +179,7 @@ TEST(ComplexParseRandom, EveryByteStringGivesAValueOrADefinedStop)
             ChildResult r = parse_in_child(at);
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, "");
-            EXPECT_TRUE(r.err == divide_stop || r.err == domain_stop) << r.err;
+            EXPECT_TRUE(r.err == fp_divide_by_zero || r.err == fp_domain) << r.err;
             seen[outcome_of(r)]++;
             continue;
         }

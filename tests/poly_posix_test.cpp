@@ -13,12 +13,12 @@
 #include "support/build.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
+#include "support/interface.hpp"
 #include "support/program.hpp"
 #include "support/real_literal.hpp"
 
 namespace {
 
-const std::string memory_message = "\n\n\aERRO: Nâo há memória suficiente.\n";
 // Marks storage that must not be written.
 const Complex sentinel = {-777.25_r, 999.5_r};
 
@@ -49,7 +49,7 @@ TEST(PolyStorage, CountBelowOneIsTheMemoryStop)
             poly_alloc(p);
         });
         EXPECT_EQ(r.status, 1) << degree;
-        EXPECT_EQ(r.err, memory_message) << degree;
+        EXPECT_EQ(r.err, no_memory) << degree;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(PolyStorage, StorageThatCannotBeHadIsTheMemoryStop)
         }
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, memory_message);
+    EXPECT_EQ(r.err, no_memory);
 }
 
 TEST(PolyStorage, ReverseAndCopy)

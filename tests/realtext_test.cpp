@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "driver/report.hpp"
 #include "platform/digits.hpp"
 #include "real/fpenv.hpp"
 #include "real/realtext.hpp"
+#include "support/interface.hpp"
 #include "support/real_literal.hpp"
 #include "support/same.hpp"
 
@@ -21,10 +21,6 @@ constexpr Real one_and_half = real_bits(0xC000000000000000, 0x3FFF);
 constexpr Real smallest_subnormal = real_bits(1, 0x0000);
 constexpr Real smallest_normal = real_bits(0x8000000000000000, 0x0001);
 constexpr Real largest_finite = real_bits(0xFFFFFFFFFFFFFFFF, 0x7FFE);
-// 10^36 rounded up, where the listing starts writing exponents, and the
-// value before it.
-constexpr Real ten_to_36_up = real_bits(0xC097CE7BC90715B4, 0x4076);
-constexpr Real below_ten_to_36 = real_bits(0xC097CE7BC90715B3, 0x4076);
 
 std::string fixed(int width, int decimals, Real x)
 {
@@ -116,7 +112,7 @@ TEST(RealExponent, Table)
         {"smallest normal", smallest_normal, 0, 3, "3.362E-4932"},
         {"smallest subnormal", smallest_subnormal, 0, 2, "3.65E-4951"},
         {"negative zero", -real_zero, 0, 2, "-0.00E+00"},
-        {"test width, a small value", real_bits(0xA7C5AC471B478423, 0x3FEE), report_test_width, report_test_decimals, "1.00E-05"},
+        {"test width, a small value", coarse_tol, report_test_width, report_test_decimals, "1.00E-05"},
         {"test width, zero", real_zero, report_test_width, report_test_decimals, "0.00E+00"},
         {"test width, a three-digit exponent", real_bits(0x8000000000000000, 0x3C00), report_test_width, report_test_decimals,
          "1.11E-308"},
@@ -219,7 +215,7 @@ TEST(RealFixed, RoomOfTheTextsWidth)
         {"the widest formed from the bits", 32, 10, -one_and_half,
          "                   -1.5000000000"},
         {"wider, by the library", 33, 10, one_and_half, "                     1.5000000000"},
-        {"the report's root, by the library", 23, 15, one_and_half, "      1.500000000000000"},
+        {"the report's root, by the library", report_part_width, report_part_decimals, one_and_half, "      1.500000000000000"},
         {"2^64, by the library", 23, 2, real_bits(0x8000000000000000, 0x3FFF + 64),
          "18446744073709551616.00"},
     };

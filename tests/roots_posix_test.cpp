@@ -15,6 +15,7 @@
 #include "roots/muller.hpp"
 #include "support/exact.hpp"
 #include "support/heap.hpp"
+#include "support/interface.hpp"
 #include "support/real_literal.hpp"
 #include "support/test_name.hpp"
 
@@ -32,14 +33,14 @@ Polynomial as_poly(Coefs& c)
 std::string fixed_text(Real v)
 {
     char buf[64];
-    real_fixed(buf, sizeof buf, 23, 15, v);
+    real_fixed(buf, sizeof buf, report_part_width, report_part_decimals, v);
     return buf;
 }
 
 std::string exponent_text(Real v)
 {
     char buf[64];
-    real_exponent(buf, sizeof buf, 7, 2, v);
+    real_exponent(buf, sizeof buf, report_test_width, report_test_decimals, v);
     return buf;
 }
 
@@ -176,10 +177,6 @@ Outcome muller_walk(Coefs c, Complex z, Real tol, int limit, Real spacing)
     return {result, z, allowed, Exit::at_end};
 }
 
-const Real coarse_tol = 1e-5_r;
-const Real fine_tol = 1e-11_r;
-constexpr int16_t search_limit = 50;
-const Real muller_spacing = 1e-4_r;
 const Complex one_one = {1_r, 1_r};
 
 struct Case {
@@ -592,7 +589,7 @@ std::vector<Case> laguerre_edge_cases()
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, LaguerreSolve, testing::ValuesIn(laguerre_edge_cases()), row_name);
 
-const char division_stop[] = "ERRO: Divis";
+const std::string division_stop = pattern_of(division_by_zero);
 
 TEST(LaguerreSolveDeathTest, ZeroDenominatorIsTheDivisionStop)
 {
@@ -629,7 +626,7 @@ TEST(LaguerreSolveDeathTest, QIsTestedFirstAfterTheLastStep)
             Complex z = one_one;
             laguerre_solve(as_poly(coef), z, coarse_tol, 0);
         },
-        ::testing::ExitedWithCode(1), "Floating point error: Domain\\.");
+        ::testing::ExitedWithCode(1), pattern_of(fp_domain));
 }
 
 // Vertex at x2 = 0.5+0.5i for the start 0 and spacing 0.25: B = 0 exactly.

@@ -5,6 +5,7 @@
 
 #include "real/softreal.hpp"
 #include "support/child.hpp"
+#include "support/interface.hpp"
 #include "support/opaque.hpp"
 #include "support/soft_cases.hpp"
 #include "support/soft_ops.hpp"
@@ -143,7 +144,7 @@ TEST(SoftReal, OperatorsStopAsTheTrapsDo)
         };
         ChildResult r = run(c.soft_body);
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.err, std::string("Floating point error: ") + c.kind + ".\n") << c.name;
+        EXPECT_EQ(r.err, fp_stop(c.kind)) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
         if (c.native_body) {
             ChildResult hw = run(c.native_body);

@@ -13,6 +13,7 @@
 
 #include "real/fpenv.hpp"
 #include "real/softtext.hpp"
+#include "support/interface.hpp"
 #include "support/x87_compare.hpp"
 
 namespace {
@@ -25,8 +26,8 @@ struct Form {
     int width;
     int decimals;
 };
-constexpr Form fixed_forms[] = {{0, 0}, {0, 1}, {0, 4}, {0, 10}, {23, 15}};
-constexpr Form exponent_forms[] = {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 20}, {7, 2}};
+constexpr Form fixed_forms[] = {{0, 0}, {0, 1}, {0, 4}, {0, 10}, {report_part_width, report_part_decimals}};
+constexpr Form exponent_forms[] = {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 20}, {report_test_width, report_test_decimals}};
 
 // The C library's text, with the traps held as the program holds them: it
 // computes on the value, and on a NaN that would trap.
@@ -110,6 +111,13 @@ TEST(SoftText, ShortSignificandsNearTheDecimalsWriteAsTheCLibrary)
     }
 }
 
+// The build's Real of the same bits.
+SoftReal soft_bits(Real x)
+{
+    RealBits b = real_bits_of(x);
+    return {b.significand, b.sign_exponent};
+}
+
 TEST(SoftText, EdgesWriteAsTheCLibrary)
 {
     const SoftReal edges[] = {
@@ -120,8 +128,8 @@ TEST(SoftText, EdgesWriteAsTheCLibrary)
         {0x8000000000000000, 0x0001},
         {0xFFFFFFFFFFFFFFFF, 0x7FFE},
         {0xFFFFFFFFFFFFFFFF, 0xFFFE},
-        {0xC097CE7BC90715B4, 0x4076},
-        {0xC097CE7BC90715B3, 0x4076},
+        soft_bits(ten_to_36_up),
+        soft_bits(below_ten_to_36),
         {0x8000000000000000, 0x7FFF},
         {0x8000000000000000, 0xFFFF},
         {0xC000000000000000, 0xFFFF},

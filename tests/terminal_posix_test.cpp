@@ -22,24 +22,14 @@
 
 namespace {
 
-const std::string heading = "Coeficientes do polinômio segundo a ordem decrescente das potências:";
-const std::string report_heading = "RAIZ ENCONTRADA            Parte real        Parte imaginária";
-const std::string dashes(61, '-');
-
-// The report rows of a root at 1 + 0i with both tests 0, time masked.
-std::vector<std::string> root_at_one_rows()
+// The rows of the prompts as the screen shows them.
+const std::string degree_row = shown_line(degree_prompt());
+// The report of a root at 1 + 0i with both tests 0, time masked.
+const std::vector<std::string> root_at_one_rows = lines_of(root_at_one);
+// The status line and, below a blank row, a stop's message.
+std::vector<std::string> stop_rows(const std::string& stop)
 {
-    return {report_heading,
-            dashes,
-            "      z             1.000000000000000       0.000000000000000",
-            "",
-            "",
-            "Testes:     │p(z)│ = 0.00E+00     │q(1/z)│ = 0.00E+00",
-            "",
-            "Método utilizado: Laguerre",
-            "",
-            "Tempo gasto: ",
-            ""};
+    return {status_line, "", shown_line(stop)};
 }
 
 std::vector<std::string> screen(std::initializer_list<std::vector<std::string>> parts)
@@ -59,31 +49,26 @@ TEST(Terminal, TypedDialogueThenListingAndReport)
     Pane pane = pane_start("dialogue", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
     pane_type(pane, "2");
-    ASSERT_TRUE(wait_for_row(pane, 4, "Coeficiente do termo de grau 2 : "));
+    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_prompt(2)));
     pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 1 : "));
+    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_prompt(1)));
     pane_type(pane, "-3");
-    ASSERT_TRUE(wait_for_row(pane, 6, "Coeficiente do termo de grau 0 : "));
-    expect_screen(pane_screen(pane), screen({{"", "Grau da equaçâo? 2", "",
-                                              "Coeficiente do termo de grau 2 : 1",
-                                              "Coeficiente do termo de grau 1 : -3",
-                                              "Coeficiente do termo de grau 0 : "}}));
+    ASSERT_TRUE(wait_for_row(pane, 6, coefficient_prompt(0)));
+    expect_screen(pane_screen(pane), screen({{"", degree_row + "2", "", coefficient_prompt(2) + "1",
+                                              coefficient_prompt(1) + "-3", coefficient_prompt(0)}}));
 
     pane_record(pane);
     pane_type(pane, "2");
     EXPECT_EQ(wait_for_exit(pane), 0);
-    expect_screen(pane_screen(pane), screen({{"", "Grau de p(x) = 2", "", heading, "", "  1  -3  2", "", ""},
-                                             root_at_one_rows()}));
+    expect_screen(pane_screen(pane), screen({lines_of(echo_text(2, quadratic_listing)), root_at_one_rows}));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 20));
 
     // The screen is cleared, the row asked for, and the status line and the
     // report both placed at column 1 of row 9.
-    std::string expected = "2\r\n\033[H\033[2J" + on_terminal(echo_text(2, "  1  -3  2")) +
-                           "\033[6n\033[9;1HResolvendo...\033[9;1H" +
-                           on_terminal(report_text("1.000000000000000", "0.000000000000000",
-                                                   "0.00E+00", "0.00E+00", "Laguerre"));
+    std::string expected = "2\r\n\033[H\033[2J" + on_terminal(echo_text(2, quadratic_listing)) +
+                           "\033[6n\033[9;1H" + status_line + "\033[9;1H" + on_terminal(root_at_one);
     bool bad = false;
     std::string raw = mask_time(recorded(pane, expected.size()), bad);
     EXPECT_FALSE(bad);
@@ -100,14 +85,12 @@ TEST(Terminal, PipedInputWithOutputOnTheTerminal)
     go(pane);
     EXPECT_EQ(wait_for_exit(pane), 0);
     expect_screen(pane_screen(pane),
-                  screen({{"", "Grau de p(x) = 2", "", heading, "", "  1  0.3333+0.6667i  2.5000", "", "",
-                           report_heading, dashes,
-                           "      z            -0.132109596558354       1.274313246119938", "", "",
-                           "Testes:     │p(z)│ = 5.67E-16     │q(1/z)│ = 3.46E-16", "",
-                           "Método utilizado: Laguerre", "", "Tempo gasto: ", ""}}));
+                  screen({lines_of(echo_text(2, "  1  0.3333+0.6667i  2.5000")),
+                          lines_of(report_text("-0.132109596558354", "1.274313246119938", "5.67E-16",
+                                               "3.46E-16", "Laguerre"))}));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 20));
     EXPECT_TRUE(recorded_has(pane, "\033[H\033[2J"));
-    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[9;1HResolvendo...\033[9;1HRAIZ ENCONTRADA"));
+    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[9;1H" + status_line + "\033[9;1H" + on_terminal(report_heading)));
     EXPECT_EQ(read_file(pane.dir + "/ULTIMA.DAT"), "1 0.3333+0.6667i 2.5000 ");
 }
 
@@ -116,14 +99,14 @@ TEST(Terminal, NoRootMessageBelowTheStatusLine)
     REQUIRE_TMUX();
     Pane pane = pane_start("noroot", program_words());
     auto stop = stop_at_end(pane);
-    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
     for (const char* line : {"2", "100000000000000000000", "100000000000000000000", "100000000000000000000"})
         pane_type(pane, line);
     EXPECT_EQ(wait_for_exit(pane), 1);
     expect_screen(pane_screen(pane),
-                  screen({{"", "Grau de p(x) = 2", "", heading, "",
-                           "  100000000000000000000  100000000000000000000  100000000000000000000", "", "",
-                           "Resolvendo...", "", "Nâo foi possível encontrar uma raiz da equaçâo."}}));
+                  screen({lines_of(echo_text(2, "  100000000000000000000  100000000000000000000  "
+                                                "100000000000000000000")),
+                          stop_rows(no_root)}));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 12));
 }
 
@@ -132,12 +115,11 @@ TEST(Terminal, DivisionStopAfterTheStatusLine)
     REQUIRE_TMUX();
     Pane pane = pane_start("division", program_words());
     auto stop = stop_at_end(pane);
-    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
     pane_type(pane, "0");
     pane_type(pane, "5");
     EXPECT_EQ(wait_for_exit(pane), 1);
-    expect_screen(pane_screen(pane), screen({{"", "Grau de p(x) = 0", "", heading, "", "  5", "", "",
-                                              "Resolvendo...", "", "ERRO: Divisâo por zero."}}));
+    expect_screen(pane_screen(pane), screen({lines_of(echo_text(0, "  5")), stop_rows(division_by_zero)}));
 }
 
 // A paste of the whole dialogue and more: what follows its last line is the
@@ -149,13 +131,12 @@ TEST(Terminal, PasteBeyondTheDialogueReachesTheNextReader)
     Pane pane = pane_start("paste", program_words() +
                                         "; read typed; printf %s \"$typed\" > part; mv part typed");
     auto stop = stop_at_end(pane);
-    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo? "));
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
     shell(pane.tmux + " send-keys -t " + pane.target + " -l -- " + shell_quoted("1\n1\n-1\necho TYPED\n"));
     std::string typed = pane.dir + "/typed";
     ASSERT_TRUE(wait_until([&] { return file_exists(typed); }));
     EXPECT_EQ(read_file(typed), "echo TYPED");
-    expect_screen(pane_screen(pane), screen({{"", "Grau de p(x) = 1", "", heading, "", "  1  -1", "", ""},
-                                             root_at_one_rows()}));
+    expect_screen(pane_screen(pane), screen({lines_of(echo_text(1, "  1  -1")), root_at_one_rows}));
 }
 
 // 1, -1 and zeros: trimmed to z - 1. The listing holds 25 texts on its
@@ -175,12 +156,12 @@ std::string zero_padded_input(int rows)
 // the last 24 rows once the bottom has scrolled the rest away.
 std::vector<std::string> zero_padded_screen(int rows)
 {
-    std::vector<std::string> all = {"", "Grau de p(x) = " + std::to_string(zero_padded_degree(rows)), "",
-                                    heading, "", "  1  -1" + repeat("  0", 23)};
+    std::string listing = "  1  -1" + repeat("  0", 23);
     for (int i = 1; i < rows; i++)
-        all.push_back(repeat("  0", 26));
-    for (const auto& part : {std::vector<std::string>{"", ""}, root_at_one_rows(), {""}})
-        all.insert(all.end(), part.begin(), part.end());
+        listing += "\n" + repeat("  0", 26);
+    std::vector<std::string> all = lines_of(echo_text(zero_padded_degree(rows), listing));
+    all.insert(all.end(), root_at_one_rows.begin(), root_at_one_rows.end());
+    all.push_back("");
     return std::vector<std::string>(all.end() - 24, all.end());
 }
 
@@ -211,21 +192,20 @@ TEST(Terminal, StatusLineAndReportNearTheBottomScroll)
         expect_screen(pane_screen(pane), zero_padded_screen(r.listing_rows));
         EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24)) << r.session;
         std::string row = std::to_string(r.status_row);
-        EXPECT_TRUE(recorded_has(pane, "\033[6n\033[" + row + ";1HResolvendo...\033[" + row +
-                                           ";1HRAIZ ENCONTRADA"))
+        EXPECT_TRUE(recorded_has(pane, "\033[6n\033[" + row + ";1H" + status_line + "\033[" + row +
+                                           ";1H" + on_terminal(report_heading)))
             << r.session;
     }
 }
 
-const std::string pty_input = "2\n1\n-3\n2\n";
-const std::string dialogue = degree_prompt() + coefficient_prompts(2);
-const std::string report_of_root_at_one =
-    report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
+const std::string& pty_input = quadratic_input;
+const std::string& dialogue = quadratic_err;
+const std::string& report_of_root_at_one = root_at_one;
 
-const std::string shown = dialogue + "\033[H\033[2J" + echo_text(2, "  1  -3  2");
-const std::string with_row = shown + "\033[6n\033[9;1HResolvendo...\033[9;1H" + report_of_root_at_one;
-const std::string without_row = shown + "\033[6nResolvendo...\r" + report_of_root_at_one;
-const std::string not_asked = shown + "Resolvendo...\r" + report_of_root_at_one;
+const std::string shown = dialogue + "\033[H\033[2J" + echo_text(2, quadratic_listing);
+const std::string with_row = shown + "\033[6n\033[9;1H" + status_line + "\033[9;1H" + report_of_root_at_one;
+const std::string without_row = shown + "\033[6n" + status_line + "\r" + report_of_root_at_one;
+const std::string not_asked = shown + status_line + "\r" + report_of_root_at_one;
 
 struct PtyCase {
     const char* name;
@@ -251,7 +231,7 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
          "echo TYPED\n"},
         {"reply that never ends", "xterm", "\033[" + std::string(40, '9'), without_row, "",
          std::string(10, '9')},
-        {"dumb terminal", "dumb", "\033[9;1R", dialogue + echo_text(2, "  1  -3  2") + "Resolvendo...\r" +
+        {"dumb terminal", "dumb", "\033[9;1R", dialogue + echo_text(2, quadratic_listing) + status_line + "\r" +
                                                    report_of_root_at_one},
         // Keys waiting before the query would be taken for its reply.
         {"line typed ahead", "xterm", "\033[9;1R", not_asked, "echo TYPED\n", "echo TYPED\n"},
@@ -281,7 +261,7 @@ TEST(TerminalPty, OutputOnAnotherTerminal)
     bool bad = false;
     EXPECT_EQ(run.output, dialogue);
     EXPECT_EQ(mask_time(run.other_output, bad),
-              "\033[H\033[2J" + echo_text(2, "  1  -3  2") + "Resolvendo...\r" + report_of_root_at_one);
+              "\033[H\033[2J" + echo_text(2, quadratic_listing) + status_line + "\r" + report_of_root_at_one);
     EXPECT_FALSE(bad);
     EXPECT_EQ(run.status, 0);
 }
@@ -391,7 +371,7 @@ TEST(TerminalPty, WindowResizedDuringTheSearch)
 {
     if (!file_exists("/proc/self/syscall"))
         GTEST_SKIP() << "this system does not show a process's current call";
-    const std::string status = shown + "\033[6n\033[9;1HResolvendo...";
+    const std::string status = shown + "\033[6n\033[9;1H" + status_line;
     const struct Row {
         const char* name;
         unsigned short rows, cols;

@@ -29,6 +29,7 @@
 #include "platform/console.hpp"
 #include "real/fpenv.hpp"
 #include "support/files.hpp"
+#include "support/interface.hpp"
 #include "support/listing.hpp"
 #include "text/format.hpp"
 #include "text/parse.hpp"
@@ -44,23 +45,6 @@ constexpr int leak_status = 71;
 constexpr int setup_status = 72;
 
 constexpr int16_t precision = 4;
-
-const char* const degree_prompt = "\nGrau da equaçâo? ";
-const char* const coefficient_prompt = "Coeficiente do termo de grau %d : ";
-const char* const memory_stop = "\n\n\aERRO: Nâo há memória suficiente.\n";
-const char* const division_stop = "\n\n\aERRO: Divisâo por zero.\n";
-const char* const no_root_stop = "\a\n\nNâo foi possível encontrar uma raiz da equaçâo.\n";
-// The driver's own stops for what the dialogue leaves open.
-const char* const invalid_degree_stop = "\n\n\aERRO: Grau inválido.\n";
-const char* const input_ended_stop = "\n\n\aERRO: Fim inesperado da entrada.\n";
-const char* const report_heading = "RAIZ ENCONTRADA            Parte real        Parte imaginária\n"
-                                   "-------------------------------------------------------------\n"
-                                   "      z       ";
-
-std::string trap_stop(const char* kind)
-{
-    return std::string("Floating point error: ") + kind + ".\n";
-}
 
 std::string run_dir;
 int in_fd = -1;
@@ -195,7 +179,7 @@ bool scan_line(const std::string& in, size_t& at, std::string& line)
 
 Dialogue foretell(const std::string& in)
 {
-    Dialogue d = {Dialogue::complete, 0, degree_prompt, {}, 0};
+    Dialogue d = {Dialogue::complete, 0, degree_prompt(), {}, 0};
     size_t at = 0;
     if (!scan_degree(in, at, d.degree)) {
         // Input of white space alone has no degree at all.
@@ -210,9 +194,7 @@ Dialogue foretell(const std::string& in)
     d.prompts += "\n";
     std::string line;
     for (int i = d.degree; i >= 0; i--) {
-        char prompt[64];
-        snprintf(prompt, sizeof prompt, coefficient_prompt, i);
-        d.prompts += prompt;
+        d.prompts += coefficient_prompt(i);
         if ((i == d.degree && !scan_line(in, at, line)) || !scan_line(in, at, line)) {
             d.end = Dialogue::input_ended;
             return d;
@@ -246,16 +228,11 @@ std::string expected_file(const Dialogue& d)
 
 std::string expected_echo(const Dialogue& d)
 {
-    char head[64];
-    snprintf(head, sizeof head, "\nGrau de p(x) = %d\n\n", d.degree);
-    std::string out = std::string(head) +
-                      "Coeficientes do polinômio segundo a ordem decrescente das potências:\n\n";
     std::vector<std::string> texts;
     for (const Complex& z : d.coef)
         texts.push_back(text_of(z));
-    out += listing_of(texts);
     // No screen: the status line goes where the cursor stands.
-    return out + "\n\n\nResolvendo...";
+    return echo_text(d.degree, listing_of(texts)) + status_line;
 }
 
 bool starts_with(const std::string& text, const std::string& prefix)
@@ -272,8 +249,8 @@ bool take(const std::string& text, size_t& at, const std::string& literal)
     return true;
 }
 
-// A "%23.15Lf" field: blanks, an optional "-", digits, "." and 15 decimals,
-// 23 characters unless the number needs more.
+// A "%23.15Lf" field (the report's part): blanks, an optional "-", digits,
+// "." and 15 decimals, 23 characters unless the number needs more.
 bool take_fixed(const std::string& text, size_t& at)
 {
     size_t from = at;
@@ -287,10 +264,11 @@ bool take_fixed(const std::string& text, size_t& at)
         at++;
     if (at == digits || !take(text, at, "."))
         return false;
-    for (int k = 0; k < 15; k++, at++)
+    for (int k = 0; k < report_part_decimals; k++, at++)
         if (at >= text.size() || !isdigit(static_cast<unsigned char>(text[at])))
             return false;
-    return at - from == 23 || (!blanks && at - from > 23);
+    const size_t width = report_part_width;
+    return at - from == width || (!blanks && at - from > width);
 }
 
 // A "%7.2LE" field of a modulus: d.ddE+dd or more exponent digits.
@@ -315,14 +293,14 @@ bool is_report(const std::string& rest)
 {
     size_t at = 0;
     take(rest, at, "\r");
-    if (!take(rest, at, report_heading) || !take_fixed(rest, at) || !take(rest, at, " ") ||
-        !take_fixed(rest, at) || !take(rest, at, "\n\n\nTestes:     │p(z)│ = ") ||
-        !take_exponent(rest, at) || !take(rest, at, "     │q(1/z)│ = ") || !take_exponent(rest, at) ||
-        !take(rest, at, "\n\nMétodo utilizado: "))
+    if (!take(rest, at, report_heading + report_root_label) || !take_fixed(rest, at) || !take(rest, at, " ") ||
+        !take_fixed(rest, at) || !take(rest, at, report_p_label) ||
+        !take_exponent(rest, at) || !take(rest, at, report_q_label) || !take_exponent(rest, at) ||
+        !take(rest, at, report_method_label))
         return false;
     if (!take(rest, at, "Laguerre") && !take(rest, at, "Muller"))
         return false;
-    if (!take(rest, at, "\n\nTempo gasto: "))
+    if (!take(rest, at, "\n\n" + time_label))
         return false;
     size_t end = rest.find('\n', at);
     return end != std::string::npos && end - at < 20 && rest.compare(end, std::string::npos, "\n\n") == 0;
@@ -362,15 +340,15 @@ void check_run(const Dialogue& d, const Run& run, const std::string& in)
     RUN_CHECK(run.status == 0 || run.status == 1, "a run ends with status 0 or 1, by exit");
     switch (d.end) {
     case Dialogue::invalid_degree:
-        return check_dialogue_stop(run, in, d.prompts + invalid_degree_stop);
+        return check_dialogue_stop(run, in, d.prompts + invalid_degree);
     case Dialogue::negative_degree:
-        return check_dialogue_stop(run, in, d.prompts + memory_stop);
+        return check_dialogue_stop(run, in, d.prompts + no_memory);
     case Dialogue::input_ended:
-        return check_dialogue_stop(run, in, d.prompts + input_ended_stop);
+        return check_dialogue_stop(run, in, d.prompts + input_ended);
     case Dialogue::trap: {
         // A line can raise both; the stop names the first, whichever it was.
-        std::string divide = d.prompts + trap_stop("Divide by 0");
-        std::string domain = d.prompts + trap_stop("Domain");
+        std::string divide = d.prompts + fp_divide_by_zero;
+        std::string domain = d.prompts + fp_domain;
         bool both = (d.trap_flags & FE_DIVBYZERO) && (d.trap_flags & FE_INVALID);
         if (both)
             return check_dialogue_stop(run, in, run.err == divide ? divide : domain);
@@ -389,13 +367,12 @@ void check_run(const Dialogue& d, const Run& run, const std::string& in)
         RUN_CHECK(is_report(rest), "the report");
         return;
     }
-    if (rest == no_root_stop) {
+    if (rest == no_root) {
         RUN_CHECK(run.err == d.prompts, "no root: the message on standard output only");
         return;
     }
     RUN_CHECK(rest.empty(), "a stop in the search writes nothing more on standard output");
-    const std::string stops[] = {division_stop, trap_stop("Divide by 0"), trap_stop("Domain"),
-                                 trap_stop("Overflow")};
+    const std::string stops[] = {division_by_zero, fp_divide_by_zero, fp_domain, fp_overflow};
     bool known = false;
     for (const std::string& s : stops)
         known = known || run.err == d.prompts + s;

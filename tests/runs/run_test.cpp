@@ -180,7 +180,7 @@ TEST(WholeRunLarge, LargestDegree)
 // Redirected output carries no escape sequence, whatever the terminal type.
 TEST(WholeRunStreams, RedirectedOutputHasNoEscapeSequence)
 {
-    RunResult run = run_program("2\n1\n-3\n2\n", std::nullopt);
+    RunResult run = run_program(quadratic_input, std::nullopt);
     EXPECT_EQ(run.out.find('\033'), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
 }

@@ -27,9 +27,6 @@ struct WindowsRun {
     std::function<void()> before_exec;
 };
 
-const std::string output_lost = "\n\n\aERRO: Nâo foi possível escrever a saída.\n";
-const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
-
 std::vector<WindowsRun> windows_runs()
 {
     std::vector<std::string> overflow_texts = texts_of({{"1"}, zeros(1023), {"1"}});
@@ -42,13 +39,13 @@ std::vector<WindowsRun> windows_runs()
          degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", nullptr},
         {"overflow_trap_stops", "1024\n1\n" + repeat("0\n", 1023) + "1\n", std::nullopt,
          echo_text(1024, listing_of(overflow_texts)) + status_line,
-         degree_prompt() + coefficient_prompts(1024) + "Floating point error: Overflow.\n", 1,
+         degree_prompt() + coefficient_prompts(1024) + fp_overflow, 1,
          file_of(overflow_texts), nullptr},
         {"invalid_trap_stops", "1\n0/0\n1\n", earlier_file, "",
-         degree_prompt() + "\nCoeficiente do termo de grau 1 : Floating point error: Domain.\n", 1,
+         degree_prompt() + "\n" + coefficient_prompt(1) + fp_domain, 1,
          earlier_file, nullptr},
-        {"output_on_full_device", "2\n1\n-3\n2\n", std::nullopt, "",
-         degree_prompt() + coefficient_prompts(2) + output_lost, 1, "1 -3 2 ",
+        {"output_on_full_device", quadratic_input, std::nullopt, "",
+         quadratic_err + output_lost, 1, quadratic_file,
          [] { dup2(open("/dev/full", O_WRONLY), 1); }},
     };
 }

@@ -22,22 +22,31 @@ std::string trimmed(std::string row)
     return row;
 }
 
+// The rows of the prompts and of the request for Enter, without the blanks
+// at their ends (below).
+const std::string degree_row = trimmed(shown_line(degree_prompt()));
+const std::string close_window_row = shown_line(close_window);
+
+std::string coefficient_row(int power)
+{
+    return trimmed(coefficient_prompt(power));
+}
+
 // Checks all 24 rows, the time only by its form. Wine draws the blanks at
 // a row's end as a move of the cursor, which the pane does not keep: the
 // rows are compared without them.
 void expect_console(const Pane& pane, std::vector<std::string> expected)
 {
-    static const std::string time_label = "Tempo gasto:";
+    const std::string label = trimmed(time_label);
     expected.resize(24);
     std::vector<std::string> rows = pane_screen(pane);
     ASSERT_EQ(rows.size(), 24u);
     for (size_t i = 0; i < 24; i++) {
         std::string row = trimmed(rows[i]);
-        if (row.starts_with(time_label)) {
-            std::string time =
-                row.size() > time_label.size() ? row.substr(time_label.size() + 1) : "";
+        if (row.starts_with(label)) {
+            std::string time = row.size() > label.size() ? row.substr(label.size() + 1) : "";
             EXPECT_TRUE(is_time_text(time)) << "row " << i + 1 << ": " << row;
-            row = time_label;
+            row = label;
         }
         EXPECT_EQ(row, trimmed(expected[i])) << "row " << i + 1;
     }
@@ -49,7 +58,7 @@ void expect_console(const Pane& pane, std::vector<std::string> expected)
 std::vector<std::string> final_screen(int degree, const std::string& listing,
                                       const std::string& report)
 {
-    return lines_of(echo_text(degree, listing) + report + "\nTecle Enter para fechar a janela.");
+    return lines_of(echo_text(degree, listing) + report + close_window);
 }
 
 struct ModesRow {
@@ -75,7 +84,7 @@ TEST(WindowsConsole, ModesAsTheyWereAfterTheProgram)
         SCOPED_TRACE(row.name);
         Pane pane = pane_start("modes", program_command(shell_quoted(RAIZ_CONSOLE_MODES_OF)));
         auto stop = stop_at_end(pane);
-        ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo?"));
+        ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
         for (const std::string& line : row.typed)
             pane_type(pane, line);
         // The helper's file is whole once its last line is: the status.
@@ -119,21 +128,20 @@ TEST(WindowsConsole, ReadmeSession)
     Pane pane = pane_start("readme", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo?"));
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
     pane_type(pane, "2");
-    ASSERT_TRUE(wait_for_row(pane, 4, "Coeficiente do termo de grau 2 :"));
+    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_row(2)));
     pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 1 :"));
+    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_row(1)));
     pane_type(pane, "1/3+2/3i");
-    ASSERT_TRUE(wait_for_row(pane, 6, "Coeficiente do termo de grau 0 :"));
-    expect_console(pane, {"", "Grau da equaçâo? 2", "", "Coeficiente do termo de grau 2 : 1",
-                          "Coeficiente do termo de grau 1 : 1/3+2/3i",
-                          "Coeficiente do termo de grau 0 : "});
+    ASSERT_TRUE(wait_for_row(pane, 6, coefficient_row(0)));
+    expect_console(pane, {"", shown_line(degree_prompt()) + "2", "", coefficient_prompt(2) + "1",
+                          coefficient_prompt(1) + "1/3+2/3i", coefficient_prompt(0)});
 
     pane_type(pane, "2.5");
     // Under Wine the program is the only one in its console, as after a
     // double click, so it asks for Enter below the report.
-    ASSERT_TRUE(wait_for_row(pane, 21, "Tecle Enter para fechar a janela."));
+    ASSERT_TRUE(wait_for_row(pane, 21, close_window_row));
     expect_console(pane, final_screen(2, "  1  0.3333+0.6667i  2.5000",
                                       report_text("-0.132109596558354", "1.274313246119938",
                                                   "5.67E-16", "3.46E-16", "Laguerre")));
@@ -149,13 +157,13 @@ TEST(WindowsConsole, LongTypedLine)
     Pane pane = pane_start("long", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, "Grau da equaçâo?"));
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
     pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 4, "Coeficiente do termo de grau 1 :"));
+    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_row(1)));
     pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, "Coeficiente do termo de grau 0 :"));
+    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_row(0)));
     pane_type(pane, "-1" + std::string(98, ' ') + std::string(400, '5'));
-    ASSERT_TRUE(wait_for_row(pane, 21, "Tecle Enter para fechar a janela."));
+    ASSERT_TRUE(wait_for_row(pane, 21, close_window_row));
     expect_console(pane, final_screen(1, "  1  -1", root_at_one));
     pane_type(pane, "");
     EXPECT_EQ(wait_for_exit(pane), 0);

@@ -13,10 +13,9 @@
 
 namespace {
 
-const std::string typed = "2\n1\n-3\n2\n";
 const std::string earlier = "1 2 3 ";
 
-RunResult run_with(const std::vector<std::string>& arguments, const std::string& input = typed,
+RunResult run_with(const std::vector<std::string>& arguments, const std::string& input = quadratic_input,
                    std::function<void()> before_exec = nullptr)
 {
     RunSetup setup;
@@ -106,8 +105,8 @@ TEST(Usage, VersionIsTheProjectsOwn)
 
 TEST(Usage, LostHelpIsTheOutputStop)
 {
-    RunResult run = run_with({"--help"}, typed, [] { dup2(open("/dev/full", O_WRONLY), 1); });
-    EXPECT_EQ(run.err, "\n\n\aERRO: Nâo foi possível escrever a saída.\n");
+    RunResult run = run_with({"--help"}, quadratic_input, [] { dup2(open("/dev/full", O_WRONLY), 1); });
+    EXPECT_EQ(run.err, output_lost);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.file, earlier);
 }

@@ -8,6 +8,7 @@
 #include "real/fpenv.hpp"
 #include "real/libtext.hpp"
 #include "real/realtext.hpp"
+#include "support/interface.hpp"
 #include "text/format.hpp"
 
 namespace {
@@ -23,9 +24,9 @@ std::string value_texts(const Real& x)
 {
     static char text[library_room];
     std::string line;
-    real_fixed(text, sizeof text, 23, 15, x);
+    real_fixed(text, sizeof text, report_part_width, report_part_decimals, x);
     line += text;
-    real_exponent(text, sizeof text, 7, 2, x);
+    real_exponent(text, sizeof text, report_test_width, report_test_decimals, x);
     line += "|" + std::string(text);
     // The texts scripts read, with every digit that tells the value.
     real_scientific(text, sizeof text, 20, x);

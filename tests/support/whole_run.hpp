@@ -1,8 +1,7 @@
 #pragma once
 
 // Whole runs of the real program: the run itself through pipes in a fresh
-// working directory, the time text (which varies between runs) and the fixed
-// texts a run writes.
+// working directory, and the time text, which varies between runs.
 
 #include <functional>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "support/files.hpp"
+#include "support/interface.hpp"
 #include "support/listing.hpp"
 
 // True when text is one that format_elapsed can write ("", "0,01 s",
@@ -21,40 +21,9 @@ bool is_time_text(const std::string& text);
 // removed text is not of the time text's form.
 std::string mask_time(const std::string& output, bool& bad);
 
-std::string degree_prompt();
-// The blank line and the prompts for degree, degree - 1, ..., 0.
-std::string coefficient_prompts(int degree);
-// The degree, the heading and the listing, and the three line feeds.
-std::string echo_text(int degree, const std::string& listing);
-// The report with an empty time text, as mask_time leaves it.
-std::string report_text(const std::string& re, const std::string& im, const std::string& p_test,
-                        const std::string& q_test, const std::string& method);
-
-inline const std::string status_line = "Resolvendo...";
-// z - 1, or anything trimmed to it: Laguerre's first step from 1 + i lands
-// on 1 exactly, where both residuals vanish.
-extern const std::string root_at_one;
-// A constant below both tolerances: both Laguerre calls accept 1 + i at
-// once, and both tests are the constant's modulus.
-std::string root_at_start(const std::string& modulus);
-
-inline const std::string invalid_degree = "\n\n\aERRO: Grau inválido.\n";
-inline const std::string input_ended = "\n\n\aERRO: Fim inesperado da entrada.\n";
-inline const std::string no_memory = "\n\n\aERRO: Nâo há memória suficiente.\n";
-
-// z^2 - 3z + 2, whose root at 1 Laguerre's first step lands on.
-inline const std::string quadratic_input = "2\n1\n-3\n2\n";
-inline const std::string quadratic_file = "1 -3 2 ";
-extern const std::string quadratic_out; // time text left empty
-extern const std::string quadratic_err;
-// An ULTIMA.DAT left by an earlier run, longer than the quadratic's.
-inline const std::string earlier_file = "1 2 3 um arquivo anterior, mais longo que o novo ";
-
 // The text repeated n times.
 std::string repeat(const std::string& text, int n);
 std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>> parts);
-// ULTIMA.DAT as the program writes it: each text and a blank.
-std::string file_of(const std::vector<std::string>& texts);
 std::vector<std::string> zeros(int n);
 
 struct RunResult {

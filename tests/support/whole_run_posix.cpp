@@ -32,11 +32,6 @@ bool read_part(const std::string& text, size_t& at, int least, int top, const st
     return ok;
 }
 
-std::string right_aligned(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 void drain(int& fd, std::string& into)
 {
     if (!read_some(fd, into)) {
@@ -65,7 +60,7 @@ bool is_time_text(const std::string& text)
 
 std::string mask_time(const std::string& output, bool& bad)
 {
-    static const std::string label = "Tempo gasto: ";
+    const std::string& label = time_label;
     std::string masked = output;
     bad = false;
     size_t at = masked.find(label);
@@ -82,48 +77,6 @@ std::string mask_time(const std::string& output, bool& bad)
     return masked;
 }
 
-std::string degree_prompt()
-{
-    return "\nGrau da equaçâo? ";
-}
-
-std::string coefficient_prompts(int degree)
-{
-    std::string text = "\n";
-    for (int i = degree; i >= 0; i--)
-        text += "Coeficiente do termo de grau " + std::to_string(i) + " : ";
-    return text;
-}
-
-std::string echo_text(int degree, const std::string& listing)
-{
-    return "\nGrau de p(x) = " + std::to_string(degree) +
-           "\n\nCoeficientes do polinômio segundo a ordem decrescente das potências:\n\n" +
-           listing + "\n\n\n";
-}
-
-std::string report_text(const std::string& re, const std::string& im, const std::string& p_test,
-                        const std::string& q_test, const std::string& method)
-{
-    return "RAIZ ENCONTRADA            Parte real        Parte imaginária\n"
-           "-------------------------------------------------------------\n"
-           "      z       " +
-           right_aligned(re, 23) + " " + right_aligned(im, 23) + "\n\n\nTestes:     │p(z)│ = " +
-           p_test + "     │q(1/z)│ = " + q_test + "\n\nMétodo utilizado: " + method +
-           "\n\nTempo gasto: \n\n";
-}
-
-const std::string root_at_one =
-    report_text("1.000000000000000", "0.000000000000000", "0.00E+00", "0.00E+00", "Laguerre");
-
-const std::string quadratic_out = echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one;
-const std::string quadratic_err = degree_prompt() + coefficient_prompts(2);
-
-std::string root_at_start(const std::string& modulus)
-{
-    return report_text("1.000000000000000", "1.000000000000000", modulus, modulus, "Laguerre");
-}
-
 std::string repeat(const std::string& text, int n)
 {
     std::string all;
@@ -138,14 +91,6 @@ std::vector<std::string> texts_of(std::initializer_list<std::vector<std::string>
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-std::string file_of(const std::vector<std::string>& texts)
-{
-    std::string file;
-    for (const std::string& t : texts)
-        file += t + " ";
-    return file;
 }
 
 std::vector<std::string> zeros(int n)
