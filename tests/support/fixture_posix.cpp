@@ -91,7 +91,19 @@ bool read_setup(Fixture& f, std::string& error)
 
 // A file of another name would be passed over without a word.
 const char* const fixture_files[] = {"stdin",      "stdout",            "stderr", "status",
-                                     "ULTIMA.DAT", "ULTIMA.DAT.before", "setup"};
+                                     "ULTIMA.DAT", "ULTIMA.DAT.before", "setup",  "args"};
+
+// The program's arguments, one a line; none without the file.
+std::vector<std::string> read_arguments(const std::string& dir)
+{
+    std::vector<std::string> arguments;
+    if (!file_exists(dir + "/args"))
+        return arguments;
+    std::istringstream lines(read_file(dir + "/args"));
+    for (std::string line; std::getline(lines, line);)
+        arguments.push_back(line);
+    return arguments;
+}
 
 std::optional<std::string> file_if_there(const std::string& path)
 {
@@ -137,6 +149,7 @@ bool read_fixture(const std::string& name, Fixture& f, std::string& error)
     }
     if (!read_setup(f, error))
         return false;
+    f.setup.arguments = read_arguments(f.dir);
     f.input = read_file(f.dir + "/stdin");
     f.earlier = file_if_there(f.dir + "/ULTIMA.DAT.before");
     f.out = read_file(f.dir + "/stdout");
