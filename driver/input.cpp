@@ -1,7 +1,12 @@
 #include "driver/input.hpp"
 
+#include <cstdlib>
+
 #include "platform/console.hpp"
 #include "platform/digits.hpp"
+#include "platform/fatal.hpp"
+#include "platform/messages.hpp"
+#include "text/polyline.hpp"
 
 namespace {
 
@@ -63,4 +68,50 @@ bool input_line(ConsoleIn& in, char line[line_size])
     }
     line[n] = '\0';
     return any || c == '\n';
+}
+
+namespace {
+
+// Room for one more byte, doubled when the line fills it.
+void grow_for_one_more(LongLine& line)
+{
+    if (line.length < line.room)
+        return;
+    std::size_t room = line.room == 0 ? 256 : line.room * 2;
+    void* grown = realloc(line.text, room);
+    if (grown == nullptr)
+        fatal_stop(stderr, stop_no_memory.text);
+    line.text = static_cast<char*>(grown);
+    line.room = room;
+}
+
+} // namespace
+
+bool input_long_line(ConsoleIn& in, LongLine& line)
+{
+    line.length = 0;
+    line.blanks = 0;
+    line.comment = false;
+    int c = console_getc(in);
+    if (c == EOF)
+        return false;
+    for (; c != EOF && c != '\n'; c = console_getc(in)) {
+        if (line.length == 0 && polyline_blank(c)) {
+            line.blanks++;
+        } else if (line.length == 0 && c == '#') {
+            line.comment = true;
+        } else if (!line.comment) {
+            grow_for_one_more(line);
+            line.text[line.length++] = static_cast<char>(c);
+        }
+    }
+    if (line.length > 0 && line.text[line.length - 1] == '\r')
+        line.length--;
+    return true;
+}
+
+void input_long_line_free(LongLine& line)
+{
+    free(line.text);
+    line = {nullptr, 0, 0, 0, false};
 }

@@ -2,6 +2,7 @@
 
 // The reading of the degree and of the coefficient lines from a stream.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -26,3 +27,21 @@ DegreeRead input_degree(ConsoleIn& in, int16_t& degree);
 // characters. A last line without a line end is still a line; false only
 // when the input ended before any character of a line.
 bool input_line(ConsoleIn& in, char line[line_size]);
+
+// A line of any length, kept from its first non-blank character (a blank as
+// polyline_blank has it): the blanks before it are counted, not kept, and a line
+// whose first non-blank character is "#" is not kept at all. One carriage
+// return before the line end is dropped. The storage grows to the longest
+// line kept and is reused for the next.
+struct LongLine {
+    char* text;
+    std::size_t length; // of the text kept
+    std::size_t room;
+    std::size_t blanks; // before the text
+    bool comment;
+};
+
+// Reads the next line into line; false only when the input ended before
+// any character of a line. Storage that cannot be had is the memory stop.
+bool input_long_line(ConsoleIn& in, LongLine& line);
+void input_long_line_free(LongLine& line);

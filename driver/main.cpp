@@ -1,3 +1,4 @@
+#include "driver/lote.hpp"
 #include "driver/options.hpp"
 #include "driver/run.hpp"
 #include "driver/usage.hpp"
@@ -17,6 +18,10 @@ int main(int argc, char* argv[])
         return usage_answer(usage_help(), usage_manual());
     case RunMode::version:
         return usage_answer(usage_version());
+    case RunMode::lote:
+        fp_setup();
+        memory_setup();
+        return lote_run();
     case RunMode::dialogue:
         break;
     }

@@ -13,13 +13,14 @@ constexpr int option_version = 256;
 
 constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
+    {"lote", no_argument, nullptr, 'l'},
     {"version", no_argument, nullptr, option_version},
     {nullptr, 0, nullptr, 0},
 };
 
 // "+": the first argument that is not an option ends them, whatever
 // POSIXLY_CORRECT says; ":" leaves every message to the program.
-constexpr char short_options[] = "+:h";
+constexpr char short_options[] = "+:hl";
 
 RunMode usage_error(const char* start, const char* what, const char* end)
 {
@@ -56,20 +57,25 @@ RunMode refused_option(char* argv[])
 
 RunMode options_read(int argc, char* argv[])
 {
+    // --help and --version are answered whatever way of running is asked
+    // for beside them; the first of the two is the one answered.
     RunMode mode = RunMode::dialogue;
+    RunMode answer = RunMode::dialogue;
     // 0 starts the scan afresh, also when the options are read again.
     optind = 0;
     opterr = 0;
     for (int code; (code = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
         switch (code) {
         case 'h':
-            // The first of --help and --version is answered.
-            if (mode == RunMode::dialogue)
-                mode = RunMode::help;
+            if (answer == RunMode::dialogue)
+                answer = RunMode::help;
             break;
         case option_version:
-            if (mode == RunMode::dialogue)
-                mode = RunMode::version;
+            if (answer == RunMode::dialogue)
+                answer = RunMode::version;
+            break;
+        case 'l':
+            mode = RunMode::lote;
             break;
         default:
             return refused_option(argv);
@@ -77,5 +83,5 @@ RunMode options_read(int argc, char* argv[])
     }
     if (optind < argc)
         return usage_error(text_usage_unexpected_argument, argv[optind], text_usage_quote_end);
-    return mode;
+    return answer != RunMode::dialogue ? answer : mode;
 }

@@ -5,6 +5,7 @@
 // What the command line asks for. A usage error has already been written.
 enum class RunMode {
     dialogue,
+    lote, // many polynomials from standard input, for scripts
     help,
     version,
     usage_error,

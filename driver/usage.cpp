@@ -8,7 +8,7 @@
 namespace {
 
 constexpr char usage[] =
-    "Uso: raiz [--help | -h | --version]\n"
+    "Uso: raiz [--lote | -l] [--help | -h | --version]\n"
     "\n"
     "Acha uma raiz de um polinômio de coeficientes complexos. Pergunta o grau\n"
     "e cada coeficiente, do termo de maior grau ao termo constante, um por\n"
@@ -23,11 +23,22 @@ constexpr char usage[] =
     "lido -3) e a vírgula não é ponto decimal (1,5 é lido 1): confira a\n"
     "listagem antes de confiar na raiz.\n"
     "\n"
+    "Com --lote (-l), para scripts: lê da entrada padrão um polinômio por\n"
+    "linha e escreve todas as raízes de cada um. A linha traz os\n"
+    "coeficientes, do termo de maior grau ao constante, separados por\n"
+    "espaços (1 0 -2 -5), ou a soma dos termos em x ou z (x^3 - 2x - 5,\n"
+    "(1-2i)z^2 + z - i). Linhas vazias e começadas por # são ignoradas. Cada\n"
+    "raiz é uma linha de campos separados por tabulação: a linha da entrada,\n"
+    "o índice, a parte real, a parte imaginária, o raio e a multiplicidade.\n"
+    "  printf 'x^2 - 2\\n' | raiz --lote\n"
+    "\n"
     "Estado de saída: 0 quando uma raiz é mostrada; 1 quando a execução para\n"
     "com uma mensagem (grau inválido, fim da entrada, memória insuficiente,\n"
     "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
     "não escrita); 2 quando a linha de comando tem uma opção desconhecida ou\n"
-    "um argumento a mais.\n"
+    "um argumento a mais. Com --lote: 0 quando todas as linhas são\n"
+    "resolvidas; 1 quando alguma é recusada (a mensagem diz a linha e a\n"
+    "coluna) ou a saída não é escrita.\n"
     "\n";
 
 // The version is the project's, set once in CMake.

@@ -60,6 +60,28 @@ inline constexpr char text_usage_no_argument[] = "raiz: a opção --";
 inline constexpr char text_usage_no_argument_end[] = " não aceita argumento\n";
 inline constexpr char text_usage_hint[] = "Use raiz --help.\n";
 
+// A line that the batch mode (--lote) refuses, on standard error: its
+// number and column, then why; the other lines go on.
+inline constexpr char text_lote_line[] = "raiz: linha ";
+inline constexpr char text_lote_column[] = ", coluna ";
+inline constexpr char text_lote_why[] = ": ";
+// The character not understood: as it stands, or its code point, or its
+// byte when it is no UTF-8, so that nothing but printable ASCII is echoed.
+inline constexpr char text_lote_not_understood[] = "caractere não entendido: ";
+inline constexpr char text_lote_shown_char[] = "\"%c\"";
+inline constexpr char text_lote_code_point[] = "U+%04X";
+inline constexpr char text_lote_byte[] = "byte 0x%02X";
+inline constexpr char text_lote_line_ended[] = "a linha termina no meio de um termo";
+inline constexpr char text_lote_power_too_high[] = "potência acima de 32767";
+inline constexpr char text_lote_too_many_coefficients[] =
+    "mais de 32768 coeficientes (grau acima de 32767)";
+inline constexpr char text_lote_sum_out_of_range[] =
+    "a soma dos termos desta potência sai da faixa representável";
+inline constexpr char text_lote_number_incomplete[] = "número incompleto";
+inline constexpr char text_lote_number_out_of_range[] = "número fora da faixa representável";
+inline constexpr char text_lote_zero_denominator[] = "fração de denominador zero";
+inline constexpr char text_lote_zero_polynomial[] = "polinômio nulo: todo número é raiz";
+
 // The stops, each with status 1. The error stops write on standard error
 // after one prefix; the search's own on standard output.
 inline constexpr char error_prefix[] = "\n\n\aERRO: ";

@@ -37,7 +37,7 @@ TEST(Usage, HelpIsWrittenAloneAndTheRunNeverStarts)
 {
     for (const char* ask : {"--help", "-h"}) {
         RunResult run = run_with({ask});
-        EXPECT_EQ(run.out.rfind("Uso: raiz [--help | -h | --version]\n\n", 0), 0u) << ask << run.out;
+        EXPECT_EQ(run.out.rfind("Uso: raiz [--lote | -l] [--help | -h | --version]\n\n", 0), 0u) << ask << run.out;
         EXPECT_EQ(run.err, "") << ask;
         EXPECT_EQ(run.status, 0) << ask;
         EXPECT_EQ(run.file, earlier) << ask << ": the earlier ULTIMA.DAT must stay";
@@ -48,7 +48,7 @@ TEST(Usage, HelpIsWrittenAloneAndTheRunNeverStarts)
 // The help as it stands, whole: any change to it is made here too. Its last
 // lines name the manual as the tested program's system has it.
 const std::string help_body =
-    "Uso: raiz [--help | -h | --version]\n"
+    "Uso: raiz [--lote | -l] [--help | -h | --version]\n"
     "\n"
     "Acha uma raiz de um polinômio de coeficientes complexos. Pergunta o grau\n"
     "e cada coeficiente, do termo de maior grau ao termo constante, um por\n"
@@ -63,11 +63,22 @@ const std::string help_body =
     "lido -3) e a vírgula não é ponto decimal (1,5 é lido 1): confira a\n"
     "listagem antes de confiar na raiz.\n"
     "\n"
+    "Com --lote (-l), para scripts: lê da entrada padrão um polinômio por\n"
+    "linha e escreve todas as raízes de cada um. A linha traz os\n"
+    "coeficientes, do termo de maior grau ao constante, separados por\n"
+    "espaços (1 0 -2 -5), ou a soma dos termos em x ou z (x^3 - 2x - 5,\n"
+    "(1-2i)z^2 + z - i). Linhas vazias e começadas por # são ignoradas. Cada\n"
+    "raiz é uma linha de campos separados por tabulação: a linha da entrada,\n"
+    "o índice, a parte real, a parte imaginária, o raio e a multiplicidade.\n"
+    "  printf 'x^2 - 2\\n' | raiz --lote\n"
+    "\n"
     "Estado de saída: 0 quando uma raiz é mostrada; 1 quando a execução para\n"
     "com uma mensagem (grau inválido, fim da entrada, memória insuficiente,\n"
     "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
     "não escrita); 2 quando a linha de comando tem uma opção desconhecida ou\n"
-    "um argumento a mais.\n"
+    "um argumento a mais. Com --lote: 0 quando todas as linhas são\n"
+    "resolvidas; 1 quando alguma é recusada (a mensagem diz a linha e a\n"
+    "coluna) ou a saída não é escrita.\n"
     "\n";
 const std::string help_manual_posix =
     "Manual: man raiz (em inglês); em português, man -L pt_BR raiz, num\n"
@@ -124,6 +135,7 @@ TEST(Usage, OptionsReadAsCommandLineToolsReadThem)
     } rows[] = {
         {{"--he"}, help},           {{"--v"}, version},        {{"-hh"}, help},
         {{"-h", "--version"}, help}, {{"--version", "-h"}, version},
+        {{"--lote", "--help"}, help}, {{"-l", "--version"}, version}, {{"-lh"}, help},
     };
     for (const Row& row : rows) {
         RunResult run = run_with(row.arguments);
@@ -151,6 +163,9 @@ TEST(Usage, AnyOtherCommandLineIsAUsageError)
         {{"-hv"}, "raiz: opção desconhecida: \"-v\"\n"},
         {{"--help=1"}, "raiz: a opção --help não aceita argumento\n"},
         {{"--version=1"}, "raiz: a opção --version não aceita argumento\n"},
+        {{"--lote=1"}, "raiz: a opção --lote não aceita argumento\n"},
+        {{"-lv"}, "raiz: opção desconhecida: \"-v\"\n"},
+        {{"--lote", "arquivo"}, "raiz: argumento inesperado: \"arquivo\"\n"},
         {{"-"}, "raiz: argumento inesperado: \"-\"\n"},
         {{""}, "raiz: argumento inesperado: \"\"\n"},
         {{"arquivo", "--help"}, "raiz: argumento inesperado: \"arquivo\"\n"},
