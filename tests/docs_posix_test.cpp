@@ -479,8 +479,11 @@ const std::string in_every_page[] = {
     shown_line(fp_domain), shown_line(fp_overflow), shown_line(output_lost), "ulimit -v",
     // scripts
     "2>/dev/null", "^M", "^G", "awk", "ULTIMA.DAT", "141", "head",
+    // the batch mode: its line forms, fields, refusals and statuses
+    "--lote", "x^3 - 9x + 3", "(1-2i)z^2 + z - i", "LINE  K  RE  IM  RADIUS  MULT", "linha 2, coluna 7",
+    "polinômio nulo", "python3",
     // the examples
-    "1/3+2/3i", "2.5", "raiz < cubica.txt", "for p in", "--help", "--version"};
+    "1/3+2/3i", "2.5", "raiz < cubica.txt", "for n in", "--help", "--version"};
 
 // The README and its translation also say how to install and start it.
 const char* const in_each_readme[] = {"make run", "make test", "apt-get install make git g++ cmake",
