@@ -124,7 +124,7 @@ fuzz: fuzz-build
 # The software type's benchmark, in a build of its own too, is started by the
 # native one for the ratio of their Laguerre passes.
 bench:
-	@sh tools/setup.sh libbenchmark-dev libmpfr-dev libgtest-dev
+	@sh tools/setup.sh libbenchmark-dev libmpfr-dev libgtest-dev python3-numpy
 	cmake -S . -B $(BUILD)-bench-soft -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF -DRAIZ_SOFT_REAL=ON
 	cmake --build $(BUILD)-bench-soft -j $(JOBS)
 	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF \

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "lote_runs.hpp"
 #include "whole_runs.hpp"
 #include "platform/memory.hpp"
 #include "poly/derivative.hpp"
@@ -443,6 +444,7 @@ int main(int argc, char** argv)
 #if defined(RAIZ_SOFT_PROGRAM)
     whole = report_soft_whole_runs(RAIZ_SOFT_PROGRAM) && whole;
 #endif
+    whole = report_lote_runs(RAIZ_BINARY) && whole;
     benchmark::Shutdown();
     return met && whole ? 0 : 1;
 }
