@@ -280,8 +280,152 @@ int real_exponent(char* out, std::size_t room, int width, int decimals, Real x)
     return held([&] { return library_exponent(out, room, width, decimals, x); });
 }
 
+namespace {
+
+// The exponent notation worked out in integers where that is short: a
+// normal |x| below 2^63 whose digits need at most scientific_scale_max
+// powers of ten. Then |x| 10^k = m 10^k / 2^s, k = decimals - E for the
+// decimal exponent E, is a product of at most six limbs, shifted down and
+// rounded to nearest, ties to even, as the library rounds it.
+constexpr int scientific_scale_max = 76;
+constexpr int limbs_max = 6;
+constexpr std::uint64_t ten_to_19 = 10000000000000000000u;
+// The longest such text and its zero: a sign, 21 digits, the point, "e",
+// the exponent's sign and two digits.
+constexpr std::size_t scientific_room = 28;
+
+struct Limbs {
+    std::uint64_t w[limbs_max];
+    int n;
+};
+
+void multiply(Limbs& a, std::uint64_t f)
+{
+    std::uint64_t carry = 0;
+    for (int i = 0; i < a.n; i++) {
+        UInt128 p = static_cast<UInt128>(a.w[i]) * f + carry;
+        a.w[i] = static_cast<std::uint64_t>(p);
+        carry = static_cast<std::uint64_t>(p >> 64);
+    }
+    if (carry != 0)
+        a.w[a.n++] = carry;
+}
+
+std::uint64_t word(const Limbs& a, int i)
+{
+    return i < a.n ? a.w[i] : 0;
+}
+
+// a >> s, rounded to nearest, ties to even, for a quotient below 2^127: the
+// two words at the shift, and the bits below it against half of its unit.
+UInt128 shifted_rounded(const Limbs& a, int s)
+{
+    int j = s / 64, r = s % 64;
+    UInt128 q = ((static_cast<UInt128>(word(a, j + 1)) << 64) | word(a, j)) >> r;
+    if (r > 0)
+        q |= static_cast<UInt128>(word(a, j + 2)) << (128 - r);
+    int h = s - 1; // the half's bit
+    if (h < 0 || ((word(a, h / 64) >> (h % 64)) & 1) == 0)
+        return q;
+    bool more_than_half = (word(a, h / 64) & ((std::uint64_t{1} << (h % 64)) - 1)) != 0;
+    for (int i = 0; i < h / 64 && !more_than_half; i++)
+        more_than_half = word(a, i) != 0;
+    return q + static_cast<UInt128>(more_than_half || (q & 1) != 0);
+}
+
+// m 10^k / 2^s rounded, for k from 0 to scientific_scale_max.
+UInt128 scaled(std::uint64_t m, int k, int s)
+{
+    Limbs a = {{m}, 1};
+    for (; k >= 19; k -= 19)
+        multiply(a, ten_to_19);
+    std::uint64_t rest = 1;
+    for (; k > 0; k--)
+        rest *= 10;
+    multiply(a, rest);
+    return shifted_rounded(a, s);
+}
+
+UInt128 power_of_ten(int k)
+{
+    UInt128 p = 1;
+    for (int i = 0; i < k; i++)
+        p *= 10;
+    return p;
+}
+
+// The digits of |x| to decimals places after the first and the decimal
+// exponent; false where the library is left to work them out.
+bool short_scientific(RealBits x, int decimals, UInt128& digits, int& e10)
+{
+    int biased = x.sign_exponent & real_exponent_bits;
+    int b = biased - real_bias; // 2^b <= |x| < 2^(b+1)
+    if (decimals < 0 || decimals > 20)
+        return false;
+    if (biased == 0 && x.significand == 0) {
+        digits = 0;
+        e10 = 0;
+        return true;
+    }
+    if (biased == 0 || b > 62)
+        return false;
+    // log10(2) to 18 bits: floor(b log10 2) for |b| far beyond this range.
+    int e = (b * 78913) >> 18;
+    int s = 63 - b;
+    UInt128 top = power_of_ten(decimals + 1);
+    // E is e or e + 1; digits up to 10^(decimals+1) tell e was right, and
+    // exactly that is the carry of 9.99... into 1.00 with the next exponent.
+    for (int tries = 0; tries < 2; tries++, e++) {
+        int k = decimals - e;
+        if (k < 0 || k > scientific_scale_max)
+            return false;
+        UInt128 d = scaled(x.significand, k, s);
+        if (d <= top) {
+            digits = d == top ? top / 10 : d;
+            e10 = d == top ? e + 1 : e;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text of the digits and the exponent: a sign, the first digit, the
+// point and the others, "e" and the exponent's sign and at least two digits.
+int scientific_text(char* out, bool negative, int decimals, UInt128 digits, int e10)
+{
+    out[0] = '-';
+    int len = negative;
+    auto high = static_cast<std::uint64_t>(digits / ten_to_19);
+    auto low = static_cast<std::uint64_t>(digits % ten_to_19);
+    int first = len;
+    if (high > 0) {
+        len = put_digits(out, len, high, 1);
+        len = put_digits(out, len, low, 19);
+    } else {
+        len = put_digits(out, len, low, decimals + 1);
+    }
+    if (decimals > 0) {
+        std::memmove(out + first + 2, out + first + 1, static_cast<std::size_t>(len - first - 1));
+        out[first + 1] = '.';
+        len++;
+    }
+    out[len++] = 'e';
+    out[len++] = e10 < 0 ? '-' : '+';
+    len = put_digits(out, len, static_cast<std::uint64_t>(e10 < 0 ? -e10 : e10), 2);
+    out[len] = 0;
+    return len;
+}
+
+} // namespace
+
 int real_scientific(char* out, std::size_t room, int decimals, Real x)
 {
+    RealBits bits = real_bits_of(x);
+    UInt128 digits = 0;
+    int e10 = 0;
+    if (room >= scientific_room && short_scientific(bits, decimals, digits, e10))
+        return scientific_text(out, (bits.sign_exponent & real_sign_bit) != 0, decimals, digits,
+                               e10);
     int n = real_exponent(out, room, 0, decimals, x);
     for (char* c = out; *c != 0; c++)
         if (*c >= 'A' && *c <= 'Z')

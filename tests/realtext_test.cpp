@@ -10,6 +10,7 @@
 
 #include "platform/digits.hpp"
 #include "real/fpenv.hpp"
+#include "real/libtext.hpp"
 #include "real/realtext.hpp"
 #include "support/interface.hpp"
 #include "support/real_literal.hpp"
@@ -149,6 +150,42 @@ TEST(RealScientific, Table)
         int n = real_scientific(out, sizeof out, c.decimals, c.x);
         EXPECT_EQ(out, std::string(c.want)) << c.name;
         EXPECT_EQ(n, static_cast<int>(std::strlen(c.want))) << c.name;
+    }
+}
+
+// The library's exponent notation in lower case: the C library's where Real
+// is long double, MPFR's for the software type.
+std::string library_scientific(int decimals, Real x)
+{
+    char text[real_text_size];
+    FpHeld saved;
+    fp_hold(&saved);
+    library_exponent(text, sizeof text, 0, decimals, x);
+    fp_restore(&saved);
+    for (char* c = text; *c != 0; c++)
+        *c = static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    return text;
+}
+
+// Worked out in integers below 2^63, the texts are the library's: random
+// significands across the exponents the short form takes and past them,
+// and significands of few bits, whose digits end in exact ties.
+TEST(RealScientific, AsTheLibraryWrites)
+{
+    std::mt19937_64 random(0x5C1E);
+    for (int i = 0; i < 40000; i++) {
+        int keep = i % 2 == 0 ? 64 : 1 + static_cast<int>(random() % 24);
+        std::uint64_t sig = (random() | real_integer_bit) & ~((keep == 64 ? 0 : ~std::uint64_t{0} >> keep));
+        int b = -300 + static_cast<int>(random() % 380);
+        auto se = static_cast<std::uint16_t>((real_bias + b) | (random() & 1 ? real_sign_bit : 0));
+        Real x = real_bits(sig | real_integer_bit, se);
+        for (int decimals : {20, 2, 0}) {
+            char out[real_text_size];
+            int n = real_scientific(out, sizeof out, decimals, x);
+            std::string want = library_scientific(decimals, x);
+            ASSERT_EQ(out, want) << std::hex << sig << " " << se << std::dec << " with " << decimals;
+            ASSERT_EQ(n, static_cast<int>(want.size()));
+        }
     }
 }
 
