@@ -1,10 +1,9 @@
 #include "complex/complex.hpp"
-#include "complex/sqrt_of_double.hpp"
 
 Real complex_abs(Complex a)
 {
     // The double rounding overflows from a modulus of about 1.34e154.
-    return sqrt_of_double(round_to_double(complex_abs_squared(a)));
+    return real_sqrt_of_double(complex_abs_squared(a));
 }
 
 Complex complex_larger(Complex a, Complex b)

@@ -1,5 +1,4 @@
 #include "complex/complex.hpp"
-#include "complex/sqrt_of_double.hpp"
 
 namespace {
 
@@ -11,7 +10,7 @@ constexpr Real snap_threshold = real_bits(0xDBE6FECEBDEDD5BF, 0x3FDD); // 1e-10
 Real half_root(Real v)
 {
     Real h = real_fabs(round_to_double(v)) / real_from_int(2);
-    return sqrt_of_double(round_to_double(h));
+    return real_sqrt_of_double(h);
 }
 
 } // namespace
@@ -27,11 +26,11 @@ Complex complex_sqrt(Complex z)
 
     if (y == real_zero) {
         if (x < real_zero)
-            return {real_zero, sqrt_of_double(round_to_double(-x))};
-        return {sqrt_of_double(round_to_double(x)), real_zero};
+            return {real_zero, real_sqrt_of_double(-x)};
+        return {real_sqrt_of_double(x), real_zero};
     }
 
-    Real m = sqrt_of_double(round_to_double(complex_abs_squared({x, y})));
+    Real m = real_sqrt_of_double(complex_abs_squared({x, y}));
     Real re = half_root(x + m);
     Real im = half_root((-x) + m);
     // Applied to a zero imaginary part too, which then becomes -0 for y < 0.

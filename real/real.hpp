@@ -20,3 +20,11 @@
 
 constexpr Real real_zero = real_from_int(0);
 constexpr Real real_one = real_from_int(1);
+
+// The square root of x rounded to double, taken in extended precision: the
+// extended value nearest to the exact root of that double. Every modulus and
+// complex root is taken so.
+inline Real real_sqrt_of_double(Real x)
+{
+    return real_sqrt(round_to_double(x));
+}

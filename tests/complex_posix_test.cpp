@@ -4,7 +4,6 @@
 #include <string>
 
 #include "complex/complex.hpp"
-#include "complex/sqrt_of_double.hpp"
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "support/files.hpp"
