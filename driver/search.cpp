@@ -35,13 +35,13 @@ int16_t show_status()
 Method find_root(Polynomial p, Complex& z)
 {
     z = start_point;
-    if (laguerre_solve(p, z, coarse_tol, coarse_limit) == 1) {
+    if (laguerre_solve(p, z, coarse_tol, coarse_limit)) {
         laguerre_solve(p, z, fine_tol, fine_limit);
         return Method::laguerre;
     }
     // Muller starts afresh, not from where Laguerre gave up.
     z = start_point;
-    if (muller_solve(p, z, coarse_tol, coarse_limit, muller_spacing) == 1) {
+    if (muller_solve(p, z, coarse_tol, coarse_limit, muller_spacing)) {
         muller_solve(p, z, fine_tol, fine_limit, muller_spacing);
         return Method::muller;
     }

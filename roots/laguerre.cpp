@@ -41,7 +41,7 @@ Complex laguerre_term(Polynomial poly, Complex z)
     return scale_by(n - 1, complex_sub(s, t));
 }
 
-int16_t laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
+bool laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
 {
     Polynomial q = poly_reversed(poly);
     for (int16_t i = 1;; i++) {
@@ -49,7 +49,7 @@ int16_t laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
         Complex pz = poly_eval(poly, z);
         if (below(pz, tol) || below(poly_eval(q, complex_recip(z)), tol)) {
             poly_free(q);
-            return 1;
+            return true;
         }
         z = laguerre_step(poly, z, pz);
         // Tested after the step: a limit of 0 or below still makes one.
@@ -59,7 +59,5 @@ int16_t laguerre_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter)
     // q first here; p is evaluated only when the test on q fails.
     Complex qz = poly_eval(q, complex_recip(z));
     poly_free(q);
-    if (below(qz, tol))
-        return 1;
-    return below(poly_eval(poly, z), tol) ? 1 : 0;
+    return below(qz, tol) || below(poly_eval(poly, z), tol);
 }

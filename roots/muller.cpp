@@ -46,7 +46,7 @@ Complex denominator(Complex a, Complex b, Complex c)
 
 } // namespace
 
-int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Real spacing)
+bool muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Real spacing)
 {
     Real spacing2 = real_from_int(2) * spacing;
     Complex x0 = z;
@@ -56,9 +56,9 @@ int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Re
         Complex pz = poly_eval(poly, z);
         Complex h1 = complex_sub(x1, x0);
         if (below(pz, tol))
-            return 1;
+            return true;
         if (below(h1, muller_guard))
-            return 0;
+            return false;
 
         MullerFit m;
         m.q = complex_div(complex_sub(x2, x1), h1);
@@ -74,7 +74,7 @@ int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Re
         Complex d = denominator(a, b, c);
         // No update: success is judged at x2 while z keeps its value.
         if (below(d, muller_guard))
-            return below(poly_eval(poly, x2), tol) ? 1 : 0;
+            return below(poly_eval(poly, x2), tol);
 
         Complex r = complex_div(complex_scale(real_from_int(2), c), d);
         Complex next = complex_sub(x2, complex_mul(complex_sub(x2, x1), r));
@@ -86,5 +86,5 @@ int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Re
         if (i > max_iter)
             break;
     }
-    return below(poly_eval(poly, z), tol) ? 1 : 0;
+    return below(poly_eval(poly, z), tol);
 }

@@ -4,6 +4,7 @@
 
 #include "poly/poly.hpp"
 
-// Improves z in place towards a root of poly; 1 on success, 0 on failure.
+// Improves z in place towards a root of poly; true on success, false on
+// failure.
 // The starting points are z, z + spacing(1+i) and z + 2 spacing(1+i).
-int16_t muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Real spacing);
+bool muller_solve(Polynomial poly, Complex& z, Real tol, int16_t max_iter, Real spacing);

@@ -34,7 +34,7 @@ TEST(PolySave, FileBytes)
         std::string path = dir + "/ULTIMA.DAT";
         std::vector<Complex> coef(c.coef.rbegin(), c.coef.rend());
         Polynomial p = {static_cast<int16_t>(coef.size() - 1), coef.data()};
-        EXPECT_EQ(poly_save(path.c_str(), p, 4), 1) << c.name;
+        EXPECT_TRUE(poly_save(path.c_str(), p, 4)) << c.name;
         EXPECT_EQ(read_file(path), c.want) << c.name;
         remove_tree(dir);
     }
@@ -50,7 +50,7 @@ TEST(PolySave, ReplacesAnExistingFile)
     fclose(old);
 
     Complex coef[] = {Complex{0_r, -1_r}};
-    EXPECT_EQ(poly_save(path.c_str(), {0, coef}, 4), 1);
+    EXPECT_TRUE(poly_save(path.c_str(), {0, coef}, 4));
     EXPECT_EQ(read_file(path), "-i ");
     remove_tree(dir);
 }
@@ -64,11 +64,11 @@ TEST(PolySave, DirectoryInTheWayReturnsZeroAndWritesNothing)
     Complex coef[] = {Complex{2.5_r, 0_r}, Complex{-3_r, 2_r}, Complex{1_r, 0_r}};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int16_t result = poly_save(path.c_str(), {2, coef}, 4);
+    bool result = poly_save(path.c_str(), {2, coef}, 4);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(result);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
     struct stat st;

@@ -68,7 +68,7 @@ TEST(SolverStorage, TheHeapMeasureSeesAnArrayComeAndGo)
 enum class Exit { any, at_p, at_q, at_spacing, at_denominator, at_end_q, at_end };
 
 struct Outcome {
-    int16_t result;
+    bool result;
     Complex z;
     int steps;
     Exit exit;
@@ -126,7 +126,7 @@ Outcome laguerre_walk(Coefs c, Complex z, Real tol, int limit)
     }
     if (complex_abs(poly_eval(q, complex_recip(z))) < tol)
         return {1, z, allowed, Exit::at_end_q};
-    int16_t result = complex_abs(poly_eval(p, z)) < tol ? 1 : 0;
+    bool result = complex_abs(poly_eval(p, z)) < tol;
     return {result, z, allowed, Exit::at_end};
 }
 
@@ -164,7 +164,7 @@ Outcome muller_walk(Coefs c, Complex z, Real tol, int limit, Real spacing)
             complex_sqrt(complex_sub(complex_square(B), complex_scale(4_r, complex_mul(A, C))));
         Complex D = complex_larger(complex_add(B, s), complex_sub(B, s));
         if (complex_abs(D) < 1e-12_r) {
-            int16_t result = complex_abs(poly_eval(p, x[2])) < tol ? 1 : 0;
+            bool result = complex_abs(poly_eval(p, x[2])) < tol;
             return {result, z, steps, Exit::at_denominator};
         }
         Complex r = complex_div(complex_scale(2_r, C), D);
@@ -173,7 +173,7 @@ Outcome muller_walk(Coefs c, Complex z, Real tol, int limit, Real spacing)
         x[1] = x[2];
         x[2] = z;
     }
-    int16_t result = complex_abs(poly_eval(p, z)) < tol ? 1 : 0;
+    bool result = complex_abs(poly_eval(p, z)) < tol;
     return {result, z, allowed, Exit::at_end};
 }
 
@@ -187,10 +187,10 @@ struct Case {
     int16_t limit = search_limit;
     Real spacing = 0_r; // Muller only
     // What the walk must show, where the case states it: the exit, the number
-    // of steps (-1: not stated), the result (-1: not stated), the exact point.
+    // of steps (-1: not stated), the result, the exact point.
     Exit exit = Exit::any;
     int steps = -1;
-    int result = -1;
+    std::optional<bool> result = {};
     std::optional<Complex> z = {};
     // Mathematical roots: a converged search must end within `within` of one.
     Coefs roots = {};
@@ -267,16 +267,16 @@ Real distance_to_nearest(Complex z, const Coefs& roots)
     return best;
 }
 
-using Solver = int16_t (*)(const Case&, Complex&);
+using Solver = bool (*)(const Case&, Complex&);
 using Walker = Outcome (*)(const Case&, int16_t limit);
 
-int16_t run_laguerre(const Case& c, Complex& z)
+bool run_laguerre(const Case& c, Complex& z)
 {
     Coefs coef = c.coef;
     return laguerre_solve(as_poly(coef), z, c.tol, c.limit);
 }
 
-int16_t run_muller(const Case& c, Complex& z)
+bool run_muller(const Case& c, Complex& z)
 {
     Coefs coef = c.coef;
     return muller_solve(as_poly(coef), z, c.tol, c.limit, c.spacing);
@@ -302,8 +302,8 @@ void check_case(const Case& c, Solver solve, Walker walk)
     if (c.steps >= 0) {
         EXPECT_EQ(expected.steps, c.steps);
     }
-    if (c.result >= 0) {
-        EXPECT_EQ(expected.result, c.result);
+    if (c.result) {
+        EXPECT_EQ(expected.result, *c.result);
     }
     if (c.z) {
         EXPECT_TRUE(same(expected.z, *c.z)) << show(expected.z) << " by hand " << show(*c.z);
@@ -319,7 +319,7 @@ void check_case(const Case& c, Solver solve, Walker walk)
 
     Complex z = c.start;
     size_t before = heap_in_use();
-    int16_t result = solve(c, z);
+    bool result = solve(c, z);
     if (c.coef.size() >= storage_check_elements) {
         EXPECT_EQ(heap_in_use(), before) << "storage left behind";
     }
@@ -426,7 +426,7 @@ std::vector<Case> laguerre_edge_cases()
          .coef = {{-1_r + 1e-6_r, -1_r}, {1_r, 0_r}},
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = one_one},
         // |p| about 2e-3, |q(1/z)| = |p| / |z|^2 about 2e-5.
         {.name = "start meeting tol in q only is returned unchanged",
@@ -435,7 +435,7 @@ std::vector<Case> laguerre_edge_cases()
          .tol = 1e-4_r,
          .exit = Exit::at_q,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{10.0001_r, 0_r}},
         // Testing q first would form 1/0 and stop the program.
         {.name = "p is tested before q: a start at 0 is accepted",
@@ -443,20 +443,20 @@ std::vector<Case> laguerre_edge_cases()
          .start = {0_r, 0_r},
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         // Both denominators are a_1 = 1: z - p(z) lands exactly on the root.
         {.name = "degree 1: Newton's step, then success",
          .coef = {{-0.5_r, -0.25_r}, {1_r, 0_r}},
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0.5_r, 0.25_r}},
         {.name = "degree 0 below tol returns at once",
          .coef = {{1e-6_r, 0_r}},
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = one_one},
         // At z = 1, p' = 0 and the root is 2i: D- = -2i gives the root 1 - i,
         // D+ would give 1 + i.
@@ -465,7 +465,7 @@ std::vector<Case> laguerre_edge_cases()
          .start = {1_r, 0_r},
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{1_r, -1_r}},
         {.name = "|p| equal to tol is not success",
          .coef = {{0_r, 0_r}, {1_r, 0_r}},
@@ -474,7 +474,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         {.name = "tol just above |p| is success",
          .coef = {{0_r, 0_r}, {1_r, 0_r}},
@@ -483,7 +483,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{0.5_r, 0_r}},
         // p = z^2 at 2: |p| = 4, |q(1/z)| = 1; the step goes to 0.
         {.name = "|q(1/z)| equal to tol is not success",
@@ -493,7 +493,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         {.name = "tol just above |q(1/z)| is success",
          .coef = {{0_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
@@ -502,7 +502,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 1,
          .exit = Exit::at_q,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{2_r, 0_r}},
         // p = z: the step lands on 0, where the next pass accepts p before 1/z.
         {.name = "p before q in the second pass, at z = 0",
@@ -510,7 +510,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 1,
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         {.name = "fine call from a point already below 1e-11 returns at once",
          .coef = {{-1_r - 1e-12_r, 0_r}, {1_r, 0_r}},
@@ -518,14 +518,14 @@ std::vector<Case> laguerre_edge_cases()
          .tol = fine_tol,
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{1_r, 0_r}},
         {.name = "storage released at the exit on p",
          .coef = z40_minus_1(),
          .start = {1_r, 0_r},
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{1_r, 0_r}},
         // |p| about 4.4e5, |q(1/z)| = |p| / 2^40 about 4e-7.
         {.name = "storage released at the exit on q",
@@ -533,7 +533,7 @@ std::vector<Case> laguerre_edge_cases()
          .start = {2.00000002_r, 0_r},
          .exit = Exit::at_q,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{2.00000002_r, 0_r}},
         {.name = "storage released after the last step",
          .coef = z40_minus_1(),
@@ -542,7 +542,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 0,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 0},
+         .result = false},
         // |q(1/z)| = |p| / |z|^3: about |p| / 8 near the root 2 and 8 |p|
         // near the root 0.5. tol is put between the two after the step.
         {.name = "after the last step q accepts what p does not",
@@ -552,7 +552,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 0,
          .exit = Exit::at_end_q,
          .steps = 1,
-         .result = 1},
+         .result = true},
         {.name = "after the last step p accepts what q does not",
          .coef = cube_minus(0.125_r),
          .start = {0.6_r, 0_r},
@@ -560,13 +560,13 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 0,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 1},
+         .result = true},
         {.name = "limit 50 without convergence makes 51 steps",
          .coef = triple_root(),
          .tol = 0_r,
          .exit = Exit::at_end,
          .steps = 51,
-         .result = 0,
+         .result = false,
          .count_visible = true},
         {.name = "limit 0 makes one step",
          .coef = triple_root(),
@@ -574,7 +574,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = 0,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 0,
+         .result = false,
          .count_visible = true},
         {.name = "negative limit makes one step",
          .coef = triple_root(),
@@ -582,7 +582,7 @@ std::vector<Case> laguerre_edge_cases()
          .limit = -3,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 0,
+         .result = false,
          .count_visible = true},
     };
 }
@@ -646,13 +646,13 @@ std::vector<Case> muller_edge_cases()
          .spacing = muller_spacing,
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         {.name = "zero spacing fails at the guard",
          .coef = {{1_r, 0_r}, {0_r, 0_r}, {1_r, 0_r}},
          .exit = Exit::at_spacing,
          .steps = 0,
-         .result = 0,
+         .result = false,
          .z = one_one},
         // |x1 - x0| = 7e-13 * sqrt(2), below 1e-12.
         {.name = "spacing 7e-13 fails at the guard",
@@ -661,7 +661,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 7e-13_r,
          .exit = Exit::at_spacing,
          .steps = 0,
-         .result = 0,
+         .result = false,
          .z = Complex{0_r, 0_r}},
         // |x1 - x0| = 7.1e-13 * sqrt(2), just above 1e-12; D is about 4e-12.
         // Values of p this close together lose digits, so the secant steps
@@ -671,7 +671,7 @@ std::vector<Case> muller_edge_cases()
          .start = {0_r, 0_r},
          .spacing = 7.1e-13_r,
          .exit = Exit::at_p,
-         .result = 1,
+         .result = true,
          .roots = {{1_r, 0_r}},
          .within = 1e-5_r},
         {.name = "spacing lost in large parts fails at the guard",
@@ -680,14 +680,14 @@ std::vector<Case> muller_edge_cases()
          .spacing = 1_r,
          .exit = Exit::at_spacing,
          .steps = 0,
-         .result = 0,
+         .result = false,
          .z = Complex{1e20_r, 1e20_r}},
         {.name = "zero spacing with a start meeting tol succeeds",
          .coef = {{-1e-6_r, 0_r}, {1_r, 0_r}},
          .start = {0_r, 0_r},
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         // A = 0, D = 2B, and the secant step through x1 and x2 is exact here.
         {.name = "degree 1: the secant step, then success",
@@ -696,7 +696,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0.5_r, 0.25_r}},
         // s = 1 - i, D = B - s = -1 + i gives the root 0.5 + 1.5i; B + s
         // would give the other root, 0.5 - 0.5i.
@@ -706,7 +706,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0.5_r, 1.5_r}},
         {.name = "|p| equal to tol is not success",
          .coef = {{-0.5_r, 0_r}, {1_r, 0_r}},
@@ -715,7 +715,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0.5_r, 0_r}},
         {.name = "tol just above |p| is success",
          .coef = {{-0.5_r, 0_r}, {1_r, 0_r}},
@@ -724,7 +724,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         // (z - x2)^2: B = C = 0, so D = 0; p(x2) = 0 although p(start) = 0.5i.
         {.name = "zero denominator judges x2 and keeps the start",
@@ -733,7 +733,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_denominator,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{0_r, 0_r}},
         {.name = "zero denominator with |p(x2)| not below tol fails",
          .coef = vertex_at_x2({0_r, 0_r}),
@@ -742,7 +742,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_denominator,
          .steps = 0,
-         .result = 0,
+         .result = false,
          .z = Complex{0_r, 0_r}},
         {.name = "fine call from a point already below 1e-11 returns at once",
          .coef = {{-1_r - 1e-12_r, 0_r}, {1_r, 0_r}},
@@ -751,7 +751,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = muller_spacing,
          .exit = Exit::at_p,
          .steps = 0,
-         .result = 1,
+         .result = true,
          .z = Complex{1_r, 0_r}},
         {.name = "limit 0: the final test after one update succeeds",
          .coef = {{-0.5_r, -0.25_r}, {1_r, 0_r}},
@@ -760,7 +760,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = 0.25_r,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 1,
+         .result = true,
          .z = Complex{0.5_r, 0.25_r}},
         {.name = "limit 50 without convergence makes 51 updates",
          .coef = z40_minus_1(),
@@ -768,7 +768,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = muller_spacing,
          .exit = Exit::at_end,
          .steps = 51,
-         .result = 0,
+         .result = false,
          .count_visible = true},
         {.name = "limit 0 makes one update",
          .coef = z40_minus_1(),
@@ -777,7 +777,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = muller_spacing,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 0,
+         .result = false,
          .count_visible = true},
         {.name = "negative limit makes one update",
          .coef = z40_minus_1(),
@@ -786,7 +786,7 @@ std::vector<Case> muller_edge_cases()
          .spacing = muller_spacing,
          .exit = Exit::at_end,
          .steps = 1,
-         .result = 0,
+         .result = false,
          .count_visible = true},
     };
 }
@@ -828,37 +828,37 @@ std::vector<Case> converging_searches()
         {.name = "degree 1, complex coefficients",
          .coef = linear(),
          .exit = Exit::at_p,
-         .result = 1,
+         .result = true,
          .roots = linear_root,
          .within = 1e-4_r},
         {.name = "quadratic with complex roots",
          .coef = complex_pair(),
-         .result = 1,
+         .result = true,
          .roots = complex_pair_roots,
          .within = 1e-4_r},
         {.name = "quadratic with complex roots, fine",
          .coef = complex_pair(),
          .start = {-1.001_r, 2.001_r},
          .tol = fine_tol,
-         .result = 1,
+         .result = true,
          .roots = complex_pair_roots,
          .within = 1e-9_r},
         // |p| = |z - 2|^2 below 1e-5 puts z within about 3.2e-3 of the root.
         {.name = "double root",
          .coef = double_root(),
-         .result = 1,
+         .result = true,
          .roots = double_root_roots,
          .within = 4e-3_r},
         {.name = "three real roots",
          .coef = three_real(),
-         .result = 1,
+         .result = true,
          .roots = three_real_roots,
          .within = 1e-4_r},
-        {.name = "degree 6, complex coefficients", .coef = degree_6(), .result = 1},
+        {.name = "degree 6, complex coefficients", .coef = degree_6(), .result = true},
         {.name = "degree 6, complex coefficients, fine",
          .coef = degree_6(),
          .tol = fine_tol,
-         .result = 1},
+         .result = true},
     };
 }
 
@@ -870,7 +870,7 @@ std::vector<Case> laguerre_whole_searches()
                      .coef = badly_scaled(),
                      .exit = Exit::at_end,
                      .steps = 51,
-                     .result = 0});
+                     .result = false});
     return cases;
 }
 
@@ -880,7 +880,7 @@ INSTANTIATE_TEST_SUITE_P(WholeSearches, LaguerreSolve, testing::ValuesIn(laguerr
 std::vector<Case> muller_whole_searches()
 {
     std::vector<Case> cases = converging_searches();
-    cases.push_back({.name = "badly scaled degree 8 succeeds", .coef = badly_scaled(), .result = 1});
+    cases.push_back({.name = "badly scaled degree 8 succeeds", .coef = badly_scaled(), .result = true});
     for (Case& c : cases)
         c.spacing = muller_spacing;
     return cases;
@@ -898,10 +898,10 @@ TEST(RootCascade, BadlyScaledPolynomialEndsWithMuller)
     Polynomial p = as_poly(coef);
 
     Complex z = one_one;
-    EXPECT_EQ(laguerre_solve(p, z, coarse_tol, search_limit), 0);
+    EXPECT_FALSE(laguerre_solve(p, z, coarse_tol, search_limit));
 
     z = one_one;
-    ASSERT_EQ(muller_solve(p, z, coarse_tol, search_limit, muller_spacing), 1);
+    ASSERT_TRUE(muller_solve(p, z, coarse_tol, search_limit, muller_spacing));
     Outcome coarse = muller_walk(coef, one_one, coarse_tol, search_limit, muller_spacing);
     EXPECT_TRUE(same(z, coarse.z));
 

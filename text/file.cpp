@@ -19,17 +19,17 @@ void write_to_file(void* file, const char* text, size_t n)
 
 } // namespace
 
-int16_t poly_save(const char* name, Polynomial poly, int16_t precision, HeldListing* listing)
+bool poly_save(const char* name, Polynomial poly, int16_t precision, HeldListing* listing)
 {
     // Each text with its space takes at most complex_text_size bytes.
     size_t most = static_cast<size_t>(poly.degree + 1) * complex_text_size;
     char* file_text = static_cast<char*>(malloc(file_block_size));
     if (file_text == nullptr)
-        return 0;
+        return false;
     OutFile file;
     if (!outfile_open(file, name, most)) {
         free(file_text);
-        return 0;
+        return false;
     }
     TextBlock block;
     block_begin(block, write_to_file, &file, file_text, file_block_size);
@@ -43,5 +43,5 @@ int16_t poly_save(const char* name, Polynomial poly, int16_t precision, HeldList
     }
     block_write(block);
     free(file_text);
-    return outfile_close(file) ? 1 : 0;
+    return outfile_close(file);
 }
