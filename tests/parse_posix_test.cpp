@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "text/decimal.hpp"
 #include "text/parse.hpp"
 #include "text/parse_internal.hpp"
 #include "support/exact.hpp"
@@ -49,54 +50,23 @@ TEST(FindChar, Table)
 struct InSetCase {
     const char* name;
     char ch;
-    int16_t want;
+    bool want;
 };
 
 TEST(CharInSet, Table)
 {
     const char* set = "0123456789/+-.,";
     const InSetCase cases[] = {
-        {"first of the set", '0', 1},
-        {"last of the set", ',', 1},
-        {"slash", '/', 1},
-        {"letter", 'e', 0},
-        {"blank", ' ', 0},
-        {"the terminating zero is not in the set", '\0', 0},
-        {"a byte above 127", '\x87', 0},
+        {"first of the set", '0', true},
+        {"last of the set", ',', true},
+        {"slash", '/', true},
+        {"letter", 'e', false},
+        {"blank", ' ', false},
+        {"the terminating zero is not in the set", '\0', false},
+        {"a byte above 127", '\x87', false},
     };
     for (const InSetCase& c : cases)
         EXPECT_EQ(char_in_set(c.ch, set), c.want) << c.name;
-}
-
-struct CopyCase {
-    const char* name;
-    int16_t start, end;
-    const char* want;
-};
-
-TEST(CopyRange, Table)
-{
-    const char* src = "abcdef";
-    const CopyCase cases[] = {
-        {"inner range, both ends included", 1, 3, "bcd"},
-        {"one character", 0, 0, "a"},
-        {"whole text", 0, 5, "abcdef"},
-        {"end at the terminating zero", 2, 6, "cdef"},
-        {"end beyond the text", 2, 50, "cdef"},
-        {"end -1 compares unsigned and runs to the end", 2, -1, "cdef"},
-        {"most negative end runs to the end", 0, -32768, "abcdef"},
-        {"start after end", 4, 2, ""},
-        {"start at the terminating zero", 6, 9, ""},
-        {"start beyond the text", 9, 20, ""},
-    };
-    for (const CopyCase& c : cases) {
-        char dest[16];
-        memset(dest, 'x', sizeof dest);
-        copy_range(dest, src, c.start, c.end);
-        EXPECT_STREQ(dest, c.want) << c.name;
-        size_t n = strlen(c.want);
-        EXPECT_EQ(dest[n + 1], 'x') << c.name << ": wrote past its terminating zero";
-    }
 }
 
 struct RealCase {
@@ -105,7 +75,13 @@ struct RealCase {
     Real want;
 };
 
-TEST(TextToReal, Table)
+// The reader's length of a text: at most a line's characters.
+int16_t line_length(const char* text)
+{
+    return static_cast<int16_t>(strnlen(text, line_max));
+}
+
+TEST(DecimalPrefix, Table)
 {
     const RealCase cases[] = {
         {"empty", "", 0_r},
@@ -139,11 +115,11 @@ TEST(TextToReal, Table)
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_same(text_to_real(c.text), c.want, "value");
+        expect_same(decimal_prefix(c.text, line_length(c.text)), c.want, "value");
     }
 }
 
-TEST(ParseRealFraction, Table)
+TEST(FractionValue, Table)
 {
     const RealCase cases[] = {
         {"no slash", "6", 6_r},
@@ -158,7 +134,7 @@ TEST(ParseRealFraction, Table)
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_same(parse_real_fraction(c.text), c.want, "value");
+        expect_same(fraction_value(c.text, line_length(c.text)), c.want, "value");
     }
 }
 

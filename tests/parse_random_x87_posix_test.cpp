@@ -20,6 +20,7 @@
 #include "support/child.hpp"
 #include "support/exact.hpp"
 #include "support/interface.hpp"
+#include "text/decimal.hpp"
 #include "text/parse.hpp"
 #include "text/parse_internal.hpp"
 
@@ -230,7 +231,7 @@ TEST(TextToRealRandom, ConversionStopsWhereTheFormEnds)
     for (int round = 0; round < 3000; round++) {
         std::string text = random_text(gen, meaningful);
         const char* at = place_before_guard(guard, text);
-        long double got = text_to_real(at);
+        long double got = decimal_prefix(at, static_cast<int16_t>(strnlen(at, line_max)));
         long double want = reference_value(text);
         EXPECT_EQ(got, want) << testing::PrintToString(text);
         EXPECT_EQ(std::signbit(got), std::signbit(want)) << testing::PrintToString(text);

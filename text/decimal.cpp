@@ -1,16 +1,7 @@
 #include "text/decimal.hpp"
 
-#include <cstring>
-
 #include "platform/digits.hpp"
 #include "real/realtext.hpp"
-#include "text/parse.hpp"
-#include "text/parse_internal.hpp"
-
-Real text_to_real(const char* text)
-{
-    return decimal_prefix(text, static_cast<int16_t>(strnlen(text, line_max)));
-}
 
 Real decimal_prefix(const char* text, int16_t n)
 {

@@ -41,7 +41,7 @@ constexpr ByteSet byte_set(const char* set)
 {
     ByteSet t{};
     for (int c = 0; c < 256; c++)
-        t.has[c] = char_in_set(static_cast<char>(c), set) == 1;
+        t.has[c] = char_in_set(static_cast<char>(c), set);
     return t;
 }
 
@@ -82,18 +82,6 @@ int16_t complete_unit(char* kept, int16_t k)
 Real quotient(Real a, Real b)
 {
     return real_settled(a / b);
-}
-
-// parse_real_fraction on the first n characters of text: the numerator
-// before the first "/", the denominator after it, each read where it stands.
-Real fraction_value(const char* text, int16_t n)
-{
-    int16_t k = find_char('/', text);
-    if (k < 0 || k >= n)
-        return decimal_prefix(text, n);
-    Real a = decimal_prefix(text, k);
-    Real b = decimal_prefix(text + k + 1, static_cast<int16_t>(n - k - 1));
-    return quotient(a, b);
 }
 
 // Up to 18 digits stay below 2^63: a signed integer that converts exactly.
@@ -213,9 +201,14 @@ Complex complex_parse(const char* text)
     return z;
 }
 
-Real parse_real_fraction(const char* text)
+Real fraction_value(const char* text, int16_t n)
 {
-    return fraction_value(text, static_cast<int16_t>(strnlen(text, line_max)));
+    int16_t k = find_char('/', text);
+    if (k < 0 || k >= n)
+        return decimal_prefix(text, n);
+    Real a = decimal_prefix(text, k);
+    Real b = decimal_prefix(text + k + 1, static_cast<int16_t>(n - k - 1));
+    return quotient(a, b);
 }
 
 int16_t find_char(char ch, const char* text)
@@ -224,17 +217,4 @@ int16_t find_char(char ch, const char* text)
         if (text[i] == ch)
             return static_cast<int16_t>(i);
     return -1;
-}
-
-void copy_range(char* dest, const char* src, int16_t start, int16_t end)
-{
-    // Both indices compare unsigned: a negative end runs the copy to the end
-    // of src, a negative start copies nothing.
-    size_t first = static_cast<uint16_t>(start);
-    size_t last = static_cast<uint16_t>(end);
-    size_t len = strnlen(src, last + 1);
-    size_t k = 0;
-    for (size_t i = first; i < len; i++)
-        dest[k++] = src[i];
-    dest[k] = 0;
 }

@@ -125,29 +125,15 @@ int stop_flag(Stop s)
     return s == Stop::divide ? FE_DIVBYZERO : FE_INVALID;
 }
 
-// find_char, char_in_set and copy_range against what they are to do; the
-// character and the indices come from the text's first bytes.
+// find_char and char_in_set against what they are to do; the character
+// comes from the text's first byte.
 void check_helpers(const char* text, size_t size)
 {
     char ch = size > 0 ? text[0] : 'i';
     const char* at = ch == 0 ? nullptr : strchr(text, ch);
     int16_t want = at == nullptr ? -1 : static_cast<int16_t>(at - text);
     FUZZ_CHECK(find_char(ch, text) == want, "find_char(%d) in \"%s\"", ch, text);
-    FUZZ_CHECK(char_in_set(ch, text) == (want >= 0 ? 1 : 0), "char_in_set(%d) in \"%s\"", ch, text);
-
-    int16_t start = size > 1 ? static_cast<int8_t>(text[1]) : 0;
-    int16_t end = size > 2 ? static_cast<int8_t>(text[2]) : -1;
-    if (start < 0)
-        return; // the copy of a negative start is not settled
-    size_t len = strlen(text);
-    // An end past the text or negative runs the copy to the end of the text.
-    size_t last = end < 0 || static_cast<size_t>(end) >= len ? len : static_cast<size_t>(end) + 1;
-    std::string want_copy = static_cast<size_t>(start) < last ? std::string(text + start, text + last) : "";
-    // Exactly the room the copy needs, so a write past it is caught.
-    char* dest = static_cast<char*>(malloc(want_copy.size() + 1));
-    copy_range(dest, text, start, end);
-    FUZZ_CHECK(want_copy == dest, "copy_range(%d, %d) of \"%s\": \"%s\"", start, end, text, dest);
-    free(dest);
+    FUZZ_CHECK(char_in_set(ch, text) == (want >= 0), "char_in_set(%d) in \"%s\"", ch, text);
 }
 
 } // namespace
