@@ -55,11 +55,6 @@ void console_wait_if_alone()
 {
 }
 
-bool console_flush()
-{
-    return fflush(stdout) == 0 && !ferror(stdout);
-}
-
 void console_clear()
 {
     if (has_screen())

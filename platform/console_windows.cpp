@@ -175,11 +175,6 @@ void console_wait_if_alone()
     ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), wide, typed_room, &got, nullptr);
 }
 
-bool console_flush()
-{
-    return fflush(stdout) == 0 && !ferror(stdout);
-}
-
 void console_clear()
 {
     CONSOLE_SCREEN_BUFFER_INFO info;
