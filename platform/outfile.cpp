@@ -61,6 +61,28 @@ void outfile_drop_temp(OutFile& file)
     file.temp = nullptr;
 }
 
+void outfile_keep_earlier(OutFile& file, size_t n, ReadAt read_at, void* source)
+{
+    char* bytes = static_cast<char*>(malloc(n > 0 ? n : 1));
+    if (bytes == nullptr)
+        return;
+    size_t got = 0;
+    while (got < n) {
+        int64_t r = read_at(source, bytes + got, n - got, got);
+        if (r < 0) {
+            free(bytes);
+            return;
+        }
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    file.earlier = bytes;
+    file.kept = got;
+    if (got < n)
+        file.earlier_length = static_cast<int64_t>(got);
+}
+
 void outfile_write(OutFile& file, const char* text, size_t n)
 {
     if (!file.failed && !fd_write_all(file.fd, text, n))

@@ -78,21 +78,16 @@ bool open_beside(OutFile& file, const struct stat* earlier)
     return true;
 }
 
-// Reads up to n bytes from the start; the count read, or -1.
-ssize_t read_start(int fd, char* bytes, size_t n)
+// Reads from the descriptor at source: a read that a signal broke off is
+// made again.
+int64_t read_at(void* source, char* bytes, size_t n, size_t at)
 {
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = pread(fd, bytes + got, n - got, static_cast<off_t>(got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
-    return static_cast<ssize_t>(got);
+    int fd = *static_cast<int*>(source);
+    ssize_t r;
+    do
+        r = pread(fd, bytes, n, static_cast<off_t>(at));
+    while (r < 0 && errno == EINTR);
+    return r;
 }
 
 // The earlier bytes that the text may cover, read through a descriptor of
@@ -106,20 +101,9 @@ void keep_earlier(OutFile& file, const struct stat& st, size_t most)
     if (in < 0)
         return;
     struct stat seen;
-    bool same = fstat(in, &seen) == 0 && seen.st_dev == st.st_dev && seen.st_ino == st.st_ino;
-    size_t n = std::min(static_cast<size_t>(st.st_size), most);
-    char* bytes = same ? static_cast<char*>(malloc(std::max(n, size_t{1}))) : nullptr;
-    ssize_t got = bytes != nullptr ? read_start(in, bytes, n) : -1;
+    if (fstat(in, &seen) == 0 && seen.st_dev == st.st_dev && seen.st_ino == st.st_ino)
+        outfile_keep_earlier(file, std::min(static_cast<size_t>(st.st_size), most), read_at, &in);
     close(in);
-    if (got < 0) {
-        free(bytes);
-        return;
-    }
-    file.earlier = bytes;
-    file.kept = static_cast<size_t>(got);
-    // Shorter than it was: it ends where the reading did.
-    if (file.kept < n)
-        file.earlier_length = got;
 }
 
 // Without O_NONBLOCK a FIFO that nobody reads would hold the run forever;

@@ -35,3 +35,13 @@ void outfile_release(const OutFile& file);
 
 // Shared, for the systems' opens: the new file's name let go.
 void outfile_drop_temp(OutFile& file);
+
+// Reads, from source, up to n bytes at the offset given; the count read, 0
+// at the end, or -1.
+using ReadAt = int64_t (*)(void* source, char* bytes, size_t n, size_t at);
+
+// Shared, for the systems' opens over an earlier file: its first n bytes,
+// read from its start, held to be put back; left without them when they
+// cannot be read or held (too little memory). Read short, the earlier file
+// ends where the reading did.
+void outfile_keep_earlier(OutFile& file, size_t n, ReadAt read_at, void* source);

@@ -75,21 +75,16 @@ bool open_beside(OutFile& file)
     return false;
 }
 
-// Reads up to n bytes from the start of h; the count read, or -1.
-int64_t read_start(HANDLE h, char* bytes, size_t n)
+// Reads on from where the handle at source stands, which is where the
+// shared reading has got to.
+int64_t read_at(void* source, char* bytes, size_t n, size_t)
 {
-    size_t got = 0;
-    while (got < n) {
-        // A ReadFile count is 32 bits; the text of the program is far shorter.
-        DWORD part = static_cast<DWORD>(std::min<size_t>(n - got, 1u << 30));
-        DWORD r = 0;
-        if (!ReadFile(h, bytes + got, part, &r, nullptr))
-            return -1;
-        if (r == 0)
-            break;
-        got += r;
-    }
-    return static_cast<int64_t>(got);
+    // A ReadFile count is 32 bits; the text of the program is far shorter.
+    DWORD part = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
+    DWORD r = 0;
+    if (!ReadFile(*static_cast<HANDLE*>(source), bytes, part, &r, nullptr))
+        return -1;
+    return r;
 }
 
 // The earlier bytes that the text may cover, read through a handle of their
@@ -103,24 +98,12 @@ void keep_earlier(OutFile& file, const wchar_t* name, size_t most)
     if (in == INVALID_HANDLE_VALUE)
         return;
     LARGE_INTEGER size;
-    char* bytes = nullptr;
-    int64_t got = -1;
     if (GetFileSizeEx(in, &size)) {
         file.earlier_length = size.QuadPart;
-        size_t n = std::min(static_cast<size_t>(size.QuadPart), most);
-        bytes = static_cast<char*>(malloc(std::max(n, size_t{1})));
-        got = bytes != nullptr ? read_start(in, bytes, n) : -1;
-        // Shorter than it was: it ends where the reading did.
-        if (got >= 0 && static_cast<size_t>(got) < n)
-            file.earlier_length = got;
+        outfile_keep_earlier(file, std::min(static_cast<size_t>(size.QuadPart), most), read_at,
+                             &in);
     }
     CloseHandle(in);
-    if (got < 0) {
-        free(bytes);
-        return;
-    }
-    file.earlier = bytes;
-    file.kept = static_cast<size_t>(got);
 }
 
 // The file itself, written over from its start and keeping its other names;
