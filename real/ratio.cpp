@@ -220,3 +220,44 @@ bool real_from_ratio(DecimalDigits a, DecimalDigits b, bool negative, Real& out)
     out = real_bits(q, static_cast<std::uint16_t>(biased | sign));
     return true;
 }
+
+bool real_round_to_place(Real x, std::int32_t q, std::uint64_t& n)
+{
+    RealBits bits = real_bits_of(x);
+    int biased = bits.sign_exponent & real_exponent_bits;
+    // x = significand * 2^u.
+    int u = (biased == 0 ? 1 : biased) - biased_at_unit_zero;
+    // Both sides must fit, the divisor's shift by 63 included: 10^k is
+    // below 2^(4k).
+    std::int64_t ten_bits = 4 * static_cast<std::int64_t>(q < 0 ? -q : q);
+    std::int64_t room = 64 * (limbs_max - 2);
+    std::int64_t num_bits = 64 + (u > 0 ? u : 0) + (q < 0 ? ten_bits : 0);
+    std::int64_t den_bits = 64 + (u < 0 ? -u : 0) + (q > 0 ? ten_bits : 0);
+    if (num_bits > room || den_bits > room)
+        return false;
+    Big num;
+    num.n = 1;
+    num.w[0] = bits.significand;
+    trim(num);
+    Big den;
+    den.n = 1;
+    den.w[0] = 1;
+    if (u >= 0)
+        shift_left(num, u);
+    else
+        shift_left(den, -u);
+    if (q >= 0)
+        scale_by_ten(den, q);
+    else
+        scale_by_ten(num, -static_cast<std::int64_t>(q));
+    // Below 2^(difference + 1): divide needs a quotient below 2^64.
+    if (bit_length(num) - bit_length(den) > 63)
+        return false;
+    n = divide(num, den);
+    int half = against_half(num, den);
+    bool up = half > 0 || (half == 0 && (n & 1) != 0);
+    if (up && n == UINT64_MAX)
+        return false;
+    n += up;
+    return true;
+}
