@@ -4,6 +4,7 @@
 
 #include "driver/elapsed.hpp"
 #include "driver/report.hpp"
+#include "driver/status.hpp"
 #include "platform/console.hpp"
 #include "platform/fatal.hpp"
 #include "platform/messages.hpp"
@@ -23,15 +24,6 @@ constexpr int16_t fine_limit = 50;
 constexpr Real muller_spacing = real_bits(0xD1B71758E219652C, 0x3FF1); // 1e-4
 constexpr Complex start_point = {real_one, real_one};
 
-// The row of the status line, or 0 when the console cannot tell it.
-int16_t show_status()
-{
-    int16_t row = console_cursor_row();
-    console_move(1, row);
-    fputs(text_solving, stdout);
-    return row;
-}
-
 Method find_root(Polynomial p, Complex& z)
 {
     z = start_point;
@@ -46,16 +38,6 @@ Method find_root(Polynomial p, Complex& z)
         return Method::muller;
     }
     fatal_stop(stdout, stop_no_root);
-}
-
-// Back to column 1 of the status row. Without a known row, or with one that
-// a window shrunk since has left off the screen, the cursor is still on the
-// status line, and a carriage return takes it to column 1.
-void return_to_status(int16_t row)
-{
-    if (row > 0 && console_move(1, row))
-        return;
-    fputs("\r", stdout);
 }
 
 } // namespace
