@@ -20,10 +20,16 @@ namespace {
     fatal_stop(stderr, stop_input_ended.text);
 }
 
-void read_line(ConsoleIn& in, char line[line_size])
+void read_line(ConsoleIn& in, char* line, int keep, int& length)
 {
-    if (!input_line(in, line))
+    if (!input_line_length(in, line, keep, length))
         input_ended();
+}
+
+bool read_free(const char* line, int, Complex& value)
+{
+    value = complex_parse(line);
+    return true;
 }
 
 // "Coeficiente do termo de grau %d : ", formed in place and written at once.
@@ -40,6 +46,8 @@ void write_coefficient_prompt(int32_t i)
 
 } // namespace
 
+const CoefficientReading free_reading = {line_max, read_free};
+
 int16_t dialogue_degree(ConsoleIn& in)
 {
     console_write(stderr, text_degree_prompt);
@@ -52,16 +60,22 @@ int16_t dialogue_degree(ConsoleIn& in)
     return degree;
 }
 
-void dialogue_coefficients(ConsoleIn& in, Polynomial p)
+void dialogue_coefficients(ConsoleIn& in, Polynomial p, const CoefficientReading& reading)
 {
-    char line[line_size];
+    char line[coefficient_keep_max + 1];
+    int keep = reading.keep < coefficient_keep_max ? reading.keep : coefficient_keep_max;
+    int length;
+    bool line_of_degree = true;
     fputs("\n", stderr);
     for (int32_t i = p.degree; i >= 0; i--) {
-        write_coefficient_prompt(i);
-        // The first line read is the rest of the degree's own line.
-        if (i == p.degree)
-            read_line(in, line);
-        read_line(in, line);
-        p.coef[i] = complex_parse(line);
+        do {
+            write_coefficient_prompt(i);
+            // The first line read is the rest of the degree's own line.
+            if (line_of_degree) {
+                read_line(in, line, keep, length);
+                line_of_degree = false;
+            }
+            read_line(in, line, keep, length);
+        } while (!reading.read(line, length, p.coef[i]));
     }
 }

@@ -57,17 +57,26 @@ DegreeRead input_degree(ConsoleIn& in, int16_t& degree)
 
 bool input_line(ConsoleIn& in, char line[line_size])
 {
+    int length;
+    return input_line_length(in, line, line_max, length);
+}
+
+bool input_line_length(ConsoleIn& in, char* line, int keep, int& length)
+{
     int n = 0;
-    bool any = false;
+    length = 0;
     int c = console_getc(in);
     while (c != EOF && c != '\n') {
-        any = true;
-        if (n < line_max)
+        // Counted no further than one past what is kept: only whether a
+        // line was longer matters.
+        if (length <= keep)
+            length++;
+        if (n < keep)
             line[n++] = static_cast<char>(c);
         c = console_getc(in);
     }
     line[n] = '\0';
-    return any || c == '\n';
+    return length > 0 || c == '\n';
 }
 
 namespace {

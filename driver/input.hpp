@@ -27,6 +27,9 @@ DegreeRead input_degree(ConsoleIn& in, int16_t& degree);
 // characters. A last line without a line end is still a line; false only
 // when the input ended before any character of a line.
 bool input_line(ConsoleIn& in, char line[line_size]);
+// The same keeping the first keep characters; length is the line's, or
+// keep + 1 for a longer line (whose characters beyond keep are dropped).
+bool input_line_length(ConsoleIn& in, char* line, int keep, int& length);
 
 // A line of any length, kept from its first non-blank character (a blank as
 // polyline_blank has it): the blanks before it are counted, not kept, and a line
