@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
 {
     // The answers below go out as the dialogue's texts do.
     console_setup();
-    switch (options_read(argc, console_arguments(argc, argv))) {
+    RunMode mode = options_read(argc, console_arguments(argc, argv));
+    switch (mode) {
     case RunMode::usage_error:
         return usage_error_status;
     case RunMode::help:
@@ -23,12 +24,13 @@ int main(int argc, char* argv[])
         memory_setup();
         return lote_run();
     case RunMode::dialogue:
+    case RunMode::all_roots:
         break;
     }
     fp_setup();
     memory_setup();
     outfile_setup();
-    int status = raiz_run();
+    int status = mode == RunMode::all_roots ? raiz_run_all_roots() : raiz_run();
     console_wait_if_alone();
     return status;
 }

@@ -14,13 +14,14 @@ constexpr int option_version = 256;
 constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"lote", no_argument, nullptr, 'l'},
+    {"todas", no_argument, nullptr, 't'},
     {"version", no_argument, nullptr, option_version},
     {nullptr, 0, nullptr, 0},
 };
 
 // "+": the first argument that is not an option ends them, whatever
 // POSIXLY_CORRECT says; ":" leaves every message to the program.
-constexpr char short_options[] = "+:hl";
+constexpr char short_options[] = "+:hlt";
 
 RunMode usage_error(const char* start, const char* what, const char* end)
 {
@@ -76,6 +77,9 @@ RunMode options_read(int argc, char* argv[])
             break;
         case 'l':
             mode = RunMode::lote;
+            break;
+        case 't':
+            mode = RunMode::all_roots;
             break;
         default:
             return refused_option(argv);

@@ -5,7 +5,8 @@
 // What the command line asks for. A usage error has already been written.
 enum class RunMode {
     dialogue,
-    lote, // many polynomials from standard input, for scripts
+    lote,      // many polynomials from standard input, for scripts
+    all_roots, // --todas (-t): the same dialogue, then every root
     help,
     version,
     usage_error,

@@ -7,6 +7,10 @@
 // Every stop on the way ends the program where it occurs.
 int raiz_run();
 
+// raiz --todas: the same dialogue, read strictly, the same echo, then every
+// root in its disk.
+int raiz_run_all_roots();
+
 // Writes out what standard output holds, and stops with the output message
 // when that or any earlier write to it failed.
 void stop_if_output_lost();

@@ -29,6 +29,20 @@ inline constexpr char text_degree_prompt[] = "\nGrau da equaçâo? ";
 inline constexpr char text_coefficient_prompt[] = "Coeficiente do termo de grau ";
 inline constexpr char text_coefficient_prompt_end[] = " : ";
 
+// A coefficient line that raiz --todas refuses, on standard error, before
+// the same prompt again: the line as typed, then why.
+inline constexpr char text_refused[] = "Coeficiente recusado: \"";
+inline constexpr char text_refused_character[] = "\": não entendo %s na coluna %d.\n";
+inline constexpr char text_refused_byte[] = "o byte 0x%02X";
+inline constexpr char text_refused_end[] = "\": o número termina incompleto.\n";
+inline constexpr char text_refused_range[] =
+    "\": passa do maior valor de 80 bits (cerca de 1,19e4932).\n";
+inline constexpr char text_refused_zero_denominator[] = "\": o denominador é zero.\n";
+inline constexpr char text_refused_empty[] =
+    "Coeficiente recusado: linha vazia (um coeficiente nulo se escreve 0).\n";
+inline constexpr char text_refused_long[] =
+    "Coeficiente recusado: linha de mais de %d caracteres.\n";
+
 // The echo of the polynomial and the report, on standard output.
 inline constexpr char text_degree_echo[] = "\nGrau de p(x) = %d\n\n";
 inline constexpr char text_coefficients_heading[] =
@@ -43,6 +57,15 @@ inline constexpr char text_report_method[] = "\n\nMétodo utilizado: %s";
 inline constexpr char text_laguerre[] = "Laguerre";
 inline constexpr char text_muller[] = "Muller";
 inline constexpr char text_report_time[] = "\n\nTempo gasto: %s\n\n";
+// The report of raiz --todas: a row a disk, in the columns of the heading
+// (the root's parts, the radius, the multiplicity); then the time as above.
+inline constexpr char text_roots_heading[] =
+    "TODAS AS RAÍZES    Parte real            Parte imaginária       Raio  Mult.\n"
+    "---------------------------------------------------------------------------";
+inline constexpr char text_roots_row[] = "\n  %27s %27s  %9s  %5d";
+inline constexpr char text_roots_none[] =
+    "Nenhuma raiz: o polinômio é uma constante diferente de zero.";
+inline constexpr char text_roots_every[] = "Todo número é raiz: os coeficientes são todos zero.";
 // Started alone in a window of its own, before the window closes.
 inline constexpr char text_close_window[] = "\nTecle Enter para fechar a janela.";
 // The parts of the time text, each left out when zero.
