@@ -106,7 +106,8 @@ TEST(StrictLine, RefusesWhatItCannotRead)
     const RefusedCase cases[] = {
         {"a variable", "2x", StrictStatus::refused, 1},
         {"a power", "2^3", StrictStatus::refused, 1},
-        {"j for i", "1+2j", StrictStatus::refused, 1},
+        {"j for i", "1+2j", StrictStatus::refused, 3},
+        {"a variable after a second real part", "1-2x", StrictStatus::refused, 3},
         {"brackets", "(1+2i)", StrictStatus::refused, 0},
         {"a second number", "1 2", StrictStatus::refused, 2},
         {"two real parts", "1+2", StrictStatus::refused, 1},

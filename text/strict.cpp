@@ -201,7 +201,10 @@ bool read_parts(Scan& s, Part& first, Part& second, bool& two)
                 two = true;
                 return true;
             }
-            give_up(s, sign_at);
+            // A second part of the same kind: what stands right after it
+            // ("1+2j") is what spoiled it, else the sign ("1+2").
+            bool spoiled = s.pos < s.n && !is_blank(peek(s));
+            give_up(s, spoiled ? s.pos : sign_at);
         }
     }
     s.pos = end;
