@@ -127,4 +127,20 @@ TEST(AllRootsEntry, ReadsTheNotationWhole)
     }
 }
 
+// The option's forms, and the dialogue as it was without it.
+TEST(AllRootsEntry, OptionForms)
+{
+    const std::string heading = "TODAS AS RAÍZES";
+    for (const char* form : {"--todas", "-t", "--to"}) {
+        RunSetup setup;
+        setup.arguments = {form};
+        RunResult run = run_program("1\n1\n-1\n", std::nullopt, setup);
+        EXPECT_NE(run.out.find(heading), std::string::npos) << form;
+        EXPECT_EQ(run.status, 0) << form;
+    }
+    RunResult run = run_program("1\n1\n-1\n", std::nullopt);
+    EXPECT_EQ(run.out.find(heading), std::string::npos);
+    EXPECT_NE(run.out.find("RAIZ ENCONTRADA"), std::string::npos);
+}
+
 } // namespace

@@ -37,7 +37,9 @@ TEST(Usage, HelpIsWrittenAloneAndTheRunNeverStarts)
 {
     for (const char* ask : {"--help", "-h"}) {
         RunResult run = run_with({ask});
-        EXPECT_EQ(run.out.rfind("Uso: raiz [--lote | -l] [--help | -h | --version]\n\n", 0), 0u) << ask << run.out;
+        EXPECT_EQ(run.out.rfind("Uso: raiz [--todas | -t | --lote | -l] [--help | -h | --version]\n\n", 0),
+                  0u)
+            << ask << run.out;
         EXPECT_EQ(run.err, "") << ask;
         EXPECT_EQ(run.status, 0) << ask;
         EXPECT_EQ(run.file, earlier) << ask << ": the earlier ULTIMA.DAT must stay";
@@ -48,13 +50,14 @@ TEST(Usage, HelpIsWrittenAloneAndTheRunNeverStarts)
 // The help as it stands, whole: any change to it is made here too. Its last
 // lines name the manual as the tested program's system has it.
 const std::string help_body =
-    "Uso: raiz [--lote | -l] [--help | -h | --version]\n"
+    "Uso: raiz [--todas | -t | --lote | -l] [--help | -h | --version]\n"
     "\n"
     "Acha uma raiz de um polinômio de coeficientes complexos. Pergunta o grau\n"
     "e cada coeficiente, do termo de maior grau ao termo constante, um por\n"
     "linha; grava os coeficientes em ULTIMA.DAT, lista o polinômio e procura\n"
     "a raiz pelo método de Laguerre (pelo de Muller quando ele falha), em\n"
-    "precisão estendida de 80 bits.\n"
+    "precisão estendida de 80 bits. Por exemplo, z² - 3z + 2:\n"
+    "  printf '2\\n1\\n-3\\n2\\n' | raiz\n"
     "\n"
     "Um coeficiente tem parte real e parte imaginária (marcada por i), em\n"
     "qualquer ordem, cada uma um número com ponto decimal ou uma fração:\n"
@@ -62,6 +65,14 @@ const std::string help_body =
     "Espaços são ignorados e uma linha vazia vale 0. Não há expoente (1e-3 é\n"
     "lido -3) e a vírgula não é ponto decimal (1,5 é lido 1): confira a\n"
     "listagem antes de confiar na raiz.\n"
+    "\n"
+    "Com --todas (-t), o mesmo diálogo dá todas as raízes numa tabela, cada\n"
+    "uma com o raio de um disco que a contém com certeza e os algarismos que\n"
+    "o raio garante; uma raiz múltipla vem numa linha só, com a sua\n"
+    "multiplicidade. Cada linha é então lida inteira, com expoente e vírgula\n"
+    "decimal (2,5e-3), ou recusada e pedida de novo (x, ^, j, parênteses, um\n"
+    "segundo número, uma linha vazia). Por exemplo, z³ - 6z² + 11z - 6:\n"
+    "  printf '3\\n1\\n-6\\n11\\n-6\\n' | raiz --todas\n"
     "\n"
     "Com --lote (-l), para scripts: lê da entrada padrão um polinômio por\n"
     "linha e escreve todas as raízes de cada um. A linha traz os\n"
@@ -72,13 +83,13 @@ const std::string help_body =
     "o índice, a parte real, a parte imaginária, o raio e a multiplicidade.\n"
     "  printf 'x^2 - 2\\n' | raiz --lote\n"
     "\n"
-    "Estado de saída: 0 quando uma raiz é mostrada; 1 quando a execução para\n"
-    "com uma mensagem (grau inválido, fim da entrada, memória insuficiente,\n"
-    "divisão por zero, raiz não encontrada, erro de ponto flutuante, saída\n"
-    "não escrita); 2 quando a linha de comando tem uma opção desconhecida ou\n"
-    "um argumento a mais. Com --lote: 0 quando todas as linhas são\n"
-    "resolvidas; 1 quando alguma é recusada (a mensagem diz a linha e a\n"
-    "coluna) ou a saída não é escrita.\n"
+    "Estado de saída: 0 quando uma raiz (com --todas, a tabela) é mostrada;\n"
+    "1 quando a execução para com uma mensagem (grau inválido, fim da\n"
+    "entrada, memória insuficiente, divisão por zero, raiz não encontrada,\n"
+    "erro de ponto flutuante, saída não escrita); 2 quando a linha de\n"
+    "comando tem uma opção desconhecida ou um argumento a mais. Com --lote:\n"
+    "0 quando todas as linhas são resolvidas; 1 quando alguma é recusada (a\n"
+    "mensagem diz a linha e a coluna) ou a saída não é escrita.\n"
     "\n";
 const std::string help_manual_posix =
     "Manual: man raiz (em inglês); em português, man -L pt_BR raiz, num\n"
@@ -97,7 +108,7 @@ TEST(Usage, HelpSaysHowToTypeACoefficientAndWhatTheStatusesMean)
 {
     std::string help = run_with({"--help"}).out;
     for (const char* told : {"ULTIMA.DAT", "1/3+2/3i", "3-2i", "-1/2", "1,5 é lido 1", "1e-3 é\nlido -3",
-                             "Estado de saída: 0", "; 1 quando", "; 2 quando", "Manual: "})
+                             "Estado de saída: 0", "\n1 quando", "; 2 quando", "--todas (-t)", "Manual: "})
         EXPECT_NE(help.find(told), std::string::npos) << told;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
@@ -136,6 +147,7 @@ TEST(Usage, OptionsReadAsCommandLineToolsReadThem)
         {{"--he"}, help},           {{"--v"}, version},        {{"-hh"}, help},
         {{"-h", "--version"}, help}, {{"--version", "-h"}, version},
         {{"--lote", "--help"}, help}, {{"-l", "--version"}, version}, {{"-lh"}, help},
+        {{"--todas", "--help"}, help}, {{"-th"}, help}, {{"-t", "--version"}, version},
     };
     for (const Row& row : rows) {
         RunResult run = run_with(row.arguments);
@@ -164,6 +176,8 @@ TEST(Usage, AnyOtherCommandLineIsAUsageError)
         {{"--help=1"}, "raiz: a opção --help não aceita argumento\n"},
         {{"--version=1"}, "raiz: a opção --version não aceita argumento\n"},
         {{"--lote=1"}, "raiz: a opção --lote não aceita argumento\n"},
+        {{"--todas=1"}, "raiz: a opção --todas não aceita argumento\n"},
+        {{"-t", "x"}, "raiz: argumento inesperado: \"x\"\n"},
         {{"-lv"}, "raiz: opção desconhecida: \"-v\"\n"},
         {{"--lote", "arquivo"}, "raiz: argumento inesperado: \"arquivo\"\n"},
         {{"-"}, "raiz: argumento inesperado: \"-\"\n"},
