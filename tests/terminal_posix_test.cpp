@@ -198,6 +198,40 @@ TEST(Terminal, StatusLineAndReportNearTheBottomScroll)
     }
 }
 
+// raiz --todas with more roots than rows: the table scrolls as the listing
+// does, and the screen ends with the last rows of the table as a pipe gets
+// them, the time and the cursor below it.
+TEST(Terminal, AllRootsTableScrolls)
+{
+    REQUIRE_TMUX();
+    // z^30 - 1: a table of 30 rows below a listing of two.
+    const std::string input = "30\n1\n" + repeat("0\n", 29) + "-1\n";
+    RunSetup setup;
+    setup.arguments = {"--todas"};
+    RunResult piped = run_program(input, std::nullopt, setup);
+    ASSERT_EQ(piped.status, 0);
+    bool bad = false;
+    std::string text = mask_time(piped.out, bad);
+    EXPECT_FALSE(bad);
+    text.erase(text.find(status_line + "\r"), status_line.size() + 1);
+    std::vector<std::string> all;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    all.push_back("");
+    ASSERT_GT(all.size(), 24u);
+
+    Pane pane = pane_start("all-roots", started_after_go(program_words() + " --todas < input"));
+    auto stop = stop_at_end(pane);
+    write_file(pane.dir + "/input", input);
+    pane_record(pane);
+    go(pane);
+    EXPECT_EQ(wait_for_exit(pane), 0);
+    expect_screen(pane_screen(pane), std::vector<std::string>(all.end() - 24, all.end()));
+    EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
+    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[10;1H" + status_line + "\033[10;1HTODAS AS RAÍZES"));
+}
+
 const std::string& pty_input = quadratic_input;
 const std::string& dialogue = quadratic_err;
 const std::string& report_of_root_at_one = root_at_one;

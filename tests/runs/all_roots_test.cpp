@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/test_name.hpp"
 #include "support/whole_run.hpp"
@@ -125,6 +127,36 @@ TEST(AllRootsEntry, ReadsTheNotationWhole)
         EXPECT_EQ(run.out.substr(0, echo.size()), echo);
         EXPECT_EQ(run.status, 0);
     }
+}
+
+// The table's rows: what stands between the dashes and the blank line.
+std::vector<std::string> table_rows(const std::string& out)
+{
+    std::vector<std::string> rows;
+    size_t at = out.find("\n---");
+    if (at == std::string::npos)
+        return rows;
+    std::istringstream lines(out.substr(out.find('\n', at + 1) + 1));
+    for (std::string line; std::getline(lines, line) && !line.empty();)
+        rows.push_back(line);
+    return rows;
+}
+
+// A dense polynomial of degree 600, all of whose coefficients are 1: its
+// roots are the 601st roots of unity but 1. No floating-point stop, a row
+// for each in 80 columns, and the multiplicities add up to the degree.
+TEST(AllRootsReport, DenseHighDegree)
+{
+    RunResult run = run_program("600\n" + repeat("1\n", 601), std::nullopt, all_roots);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Floating point error"), std::string::npos);
+    std::vector<std::string> rows = table_rows(run.out);
+    int roots = 0;
+    for (const std::string& row : rows) {
+        EXPECT_LE(row.size(), 80u) << row;
+        roots += std::stoi(row.substr(row.find_last_of(' ') + 1));
+    }
+    EXPECT_EQ(roots, 600);
 }
 
 // The option's forms, and the dialogue as it was without it.
