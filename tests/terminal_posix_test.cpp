@@ -229,7 +229,8 @@ TEST(Terminal, AllRootsTableScrolls)
     EXPECT_EQ(wait_for_exit(pane), 0);
     expect_screen(pane_screen(pane), std::vector<std::string>(all.end() - 24, all.end()));
     EXPECT_EQ(pane_cursor(pane), std::make_pair(1, 24));
-    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[10;1H" + status_line + "\033[10;1HTODAS AS RAÍZES"));
+    EXPECT_TRUE(recorded_has(pane, "\033[6n\033[10;1H" + status_line + "\033[10;1H" +
+                                       on_terminal(all_roots_heading)));
 }
 
 const std::string& pty_input = quadratic_input;

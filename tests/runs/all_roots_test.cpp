@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_name.hpp"
+#include "support/interface.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
@@ -21,11 +21,6 @@ RunSetup with_all_roots()
 }
 
 const RunSetup all_roots = with_all_roots();
-
-std::string prompt(int i)
-{
-    return "Coeficiente do termo de grau " + std::to_string(i) + " : ";
-}
 
 std::string refused(const std::string& line, const std::string& why)
 {
@@ -56,7 +51,12 @@ TEST(AllRootsEntry, EachRefusalAsksAgain)
         {"brackets", "(2)", not_understood("(2)", "\"(\"", 1)},
         {"a second number", "1 2", not_understood("1 2", "\"2\"", 3)},
         {"two real parts", "1+2", not_understood("1+2", "\"+\"", 2)},
-        {"the typographic minus", "\xe2\x88\x92" "3", not_understood("\xe2\x88\x92" "3", "\"\xe2\x88\x92\"", 1)},
+        {"the typographic minus",
+         "\xe2\x88\x92"
+         "3",
+         not_understood("\xe2\x88\x92"
+                        "3",
+                        "\"\xe2\x88\x92\"", 1)},
         {"a superscript", "2\xc2\xb2", not_understood("2\xc2\xb2", "\"\xc2\xb2\"", 2)},
         {"two separators", "1.234,5", not_understood("1.234,5", "\",\"", 6)},
         {"a control character", "1\x01", not_understood("1?", "o byte 0x01", 2)},
@@ -75,7 +75,8 @@ TEST(AllRootsEntry, EachRefusalAsksAgain)
     for (const RefusedRow& row : rows) {
         SCOPED_TRACE(row.name);
         RunResult run = run_program("1\n" + row.line + "\n1\n-1\n", std::nullopt, all_roots);
-        EXPECT_EQ(run.err, degree_prompt() + "\n" + prompt(1) + row.message + prompt(1) + prompt(0));
+        EXPECT_EQ(run.err, degree_prompt() + "\n" + coefficient_prompt(1) + row.message +
+                               coefficient_prompt(1) + coefficient_prompt(0));
         EXPECT_EQ(run.out.substr(0, echo_text(1, "  1  -1").size()), echo_text(1, "  1  -1"));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.file, "1 -1 ");
@@ -87,16 +88,16 @@ TEST(AllRootsEntry, EachRefusalAsksAgain)
 TEST(AllRootsEntry, EarlierLinesStand)
 {
     RunResult run = run_program("2\n1\nx\n1 1\n-3\n2\n", std::nullopt, all_roots);
-    EXPECT_EQ(run.err, degree_prompt() + "\n" + prompt(2) + prompt(1) +
-                           not_understood("x", "\"x\"", 1) + prompt(1) +
-                           not_understood("1 1", "\"1\"", 3) + prompt(1) + prompt(0));
+    EXPECT_EQ(run.err, degree_prompt() + "\n" + coefficient_prompt(2) + coefficient_prompt(1) +
+                           not_understood("x", "\"x\"", 1) + coefficient_prompt(1) +
+                           not_understood("1 1", "\"1\"", 3) + coefficient_prompt(1) +
+                           coefficient_prompt(0));
     EXPECT_EQ(run.file, "1 -3 2 ");
     EXPECT_EQ(run.status, 0);
 
     run = run_program("1\n1\nx\n", std::nullopt, all_roots);
-    EXPECT_EQ(run.err, degree_prompt() + "\n" + prompt(1) + prompt(0) +
-                           not_understood("x", "\"x\"", 1) + prompt(0) +
-                           "\n\n\aERRO: Fim inesperado da entrada.\n");
+    EXPECT_EQ(run.err, degree_prompt() + "\n" + coefficient_prompt(1) + coefficient_prompt(0) +
+                           not_understood("x", "\"x\"", 1) + coefficient_prompt(0) + input_ended);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.file, std::nullopt);
 }
@@ -122,7 +123,7 @@ TEST(AllRootsEntry, ReadsTheNotationWhole)
     for (const ReadRow& row : rows) {
         SCOPED_TRACE(row.name);
         RunResult run = run_program("1\n1\n" + row.line + "\n", std::nullopt, all_roots);
-        EXPECT_EQ(run.err, degree_prompt() + "\n" + prompt(1) + prompt(0));
+        EXPECT_EQ(run.err, degree_prompt() + "\n" + coefficient_prompt(1) + coefficient_prompt(0));
         std::string echo = echo_text(1, "  1  " + row.listed);
         EXPECT_EQ(run.out.substr(0, echo.size()), echo);
         EXPECT_EQ(run.status, 0);
@@ -133,10 +134,10 @@ TEST(AllRootsEntry, ReadsTheNotationWhole)
 std::vector<std::string> table_rows(const std::string& out)
 {
     std::vector<std::string> rows;
-    size_t at = out.find("\n---");
+    size_t at = out.find(all_roots_heading);
     if (at == std::string::npos)
         return rows;
-    std::istringstream lines(out.substr(out.find('\n', at + 1) + 1));
+    std::istringstream lines(out.substr(at + all_roots_heading.size() + 1));
     for (std::string line; std::getline(lines, line) && !line.empty();)
         rows.push_back(line);
     return rows;
@@ -162,7 +163,7 @@ TEST(AllRootsReport, DenseHighDegree)
 // The option's forms, and the dialogue as it was without it.
 TEST(AllRootsEntry, OptionForms)
 {
-    const std::string heading = "TODAS AS RAÍZES";
+    const std::string heading = all_roots_heading;
     for (const char* form : {"--todas", "-t", "--to"}) {
         RunSetup setup;
         setup.arguments = {form};

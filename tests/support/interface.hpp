@@ -49,6 +49,10 @@ inline const std::string root_at_one =
 // A constant below both tolerances: both Laguerre calls accept 1 + i at
 // once, and both tests are the constant's modulus.
 std::string root_at_start(const std::string& modulus);
+// raiz --todas: the table's heading, written over the status line.
+inline const std::string all_roots_heading =
+    "TODAS AS RAÍZES    Parte real            Parte imaginária       Raio  Mult.\n"
+    "---------------------------------------------------------------------------";
 // Started alone in a window of its own, before the window closes.
 inline const std::string close_window = "\nTecle Enter para fechar a janela.";
 
