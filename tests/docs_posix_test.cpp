@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -502,6 +504,40 @@ TEST(DocumentContents, EachPageAnswersItsReadersQuestions)
     }
     EXPECT_NE(readable(pages[0]).find("as root (for example with sudo)"), std::string::npos);
     EXPECT_NE(readable(pages[1]).find("como root (por exemplo com sudo)"), std::string::npos);
+}
+
+// The versions a text names: each "raiz" followed by blanks, "_", "(" or "-"
+// and then digits and points ("raiz 1.0.0", "raiz (1.0.0)",
+// "raiz_1.0.0_amd64.deb", "raiz-1.0.0-windows").
+std::vector<std::string> versions_named(const std::string& text)
+{
+    std::vector<std::string> versions;
+    for (size_t at = text.find("raiz"); at != std::string::npos; at = text.find("raiz", at + 1)) {
+        size_t from = text.find_first_not_of(" _(-", at + 4);
+        if (from == at + 4 || from == std::string::npos)
+            continue;
+        size_t to = text.find_first_not_of("0123456789.", from);
+        std::string version = text.substr(from, to - from);
+        while (!version.empty() && version.back() == '.')
+            version.pop_back();
+        if (std::count(version.begin(), version.end(), '.') == 2 && isdigit(static_cast<unsigned char>(version[0])))
+            versions.push_back(version);
+    }
+    return versions;
+}
+
+// The version is the project's, set in CMakeLists.txt alone: every page
+// that names it, and the package's changelog, name that one.
+TEST(DocumentContents, EveryVersionNamedIsTheProjects)
+{
+    const char* const files[] = {"README.md", "LEIAME.md", "raiz.1", "raiz.pt_BR.1", "HACKING.md",
+                                 "packaging/changelog"};
+    for (const char* file : files) {
+        std::vector<std::string> versions = versions_named(read_file(std::string(RAIZ_SOURCE_DIR) + "/" + file));
+        EXPECT_FALSE(versions.empty()) << file << " names no version";
+        for (const std::string& version : versions)
+            EXPECT_EQ(version, RAIZ_VERSION) << file;
+    }
 }
 
 } // namespace
