@@ -20,7 +20,7 @@ WIN_RUNS := $(WIN_BUILD)/runs
 # commands.
 WIN_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest libgtest-dev tmux unzip
 WIN_PACKAGE_BUILD := build-windows-package
-WIN_ZIP_PACKAGES := g++-mingw-w64-x86-64-posix groff-base man-db bsdextrautils zip
+WIN_ZIP_PACKAGES := g++-mingw-w64-x86-64-posix groff-base man-db bsdextrautils
 # Wine's setup for the Windows build and its runs, kept in the build.
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wine WINEDEBUG=-all
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
@@ -91,7 +91,7 @@ test-windows:
 	    $(WINE_ENV) wineserver -k; exit $$status
 
 # $(WIN_PACKAGE_BUILD)/raiz-<version>-windows-x86_64.zip, from a build of its
-# own without the tests: tools/package_windows.sh says what it holds.
+# own without the tests, by CPack: packaging/zip.cmake says what it holds.
 package-windows:
 	@sh tools/setup.sh $(WIN_ZIP_PACKAGES)
 	sh tools/package_windows.sh $(WIN_PACKAGE_BUILD) $(JOBS)
