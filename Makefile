@@ -20,7 +20,7 @@ WIN_RUNS := $(WIN_BUILD)/runs
 # commands.
 WIN_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest libgtest-dev tmux unzip
 WIN_PACKAGE_BUILD := build-windows-package
-WIN_ZIP_PACKAGES := g++-mingw-w64-x86-64-posix groff-base man-db bsdextrautils
+WIN_ZIP_PACKAGES := g++-mingw-w64-x86-64-posix
 # Wine's setup for the Windows build and its runs, kept in the build.
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wine WINEDEBUG=-all
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)

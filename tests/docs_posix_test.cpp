@@ -11,15 +11,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/files.hpp"
+#include "support/interface.hpp"
+#include "support/manual_page.hpp"
 #include "support/program.hpp"
 #include "support/shell.hpp"
 #include "support/test_name.hpp"
-#include "support/whole_run.hpp"
 
 namespace {
 
@@ -59,12 +59,6 @@ bool unescape_roff(std::string& line)
     return true;
 }
 
-// A block of example lines and where it starts.
-struct Block {
-    std::string where;
-    std::vector<std::string> lines;
-};
-
 // What is wrong with the pages' examples as this test reads them. The
 // examples are read before any test runs, so their problems wait here for
 // the test that reports them.
@@ -75,13 +69,13 @@ std::vector<std::string>& problems()
 }
 
 // Markdown's ```console blocks; the manual pages' .EX/.EE blocks.
-std::vector<Block> example_blocks(const Page& page)
+std::vector<ExampleBlock> example_blocks(const Page& page)
 {
-    std::vector<Block> blocks;
+    std::vector<ExampleBlock> blocks;
     std::vector<std::string> lines = lines_of(read_file(std::string(RAIZ_SOURCE_DIR) + "/" + page.file));
     const std::string open = page.roff ? ".EX" : "```console";
     const std::string close = page.roff ? ".EE" : "```";
-    Block* in = nullptr;
+    ExampleBlock* in = nullptr;
     for (size_t i = 0; i < lines.size(); i++) {
         std::string line = lines[i];
         std::string where = std::string(page.file) + ":" + std::to_string(i + 1);
@@ -109,59 +103,11 @@ std::vector<Block> example_blocks(const Page& page)
     return blocks;
 }
 
-// One example: shell commands, each with what it prints; or a typed session
-// (the dialogue) with the screen that follows it in the next block.
-struct Example {
-    std::string where;
-    std::vector<std::pair<std::string, std::vector<std::string>>> commands;
-    std::vector<std::string> dialogue;
-    std::vector<std::string> screen;
-};
-
-// Named by where it starts, for the test's report.
-void PrintTo(const Example& e, std::ostream* out)
-{
-    *out << e.where;
-}
-
-bool is_command(const std::string& line)
-{
-    return line.rfind("$ ", 0) == 0;
-}
-
+// Shell commands, "$ " and "> ", and the typed session that `raiz` alone
+// starts.
 std::vector<Example> examples_of(const Page& page)
 {
-    std::vector<Example> examples;
-    std::vector<Block> blocks = example_blocks(page);
-    for (size_t b = 0; b < blocks.size(); b++) {
-        const Block& block = blocks[b];
-        if (block.lines.empty() || !is_command(block.lines[0])) {
-            problems().push_back(block.where + ": an example that neither starts with a command "
-                                               "nor is the screen of the typed session before it");
-            continue;
-        }
-        Example e{block.where, {}, {}, {}};
-        const auto& lines = block.lines;
-        for (size_t i = 0; i < lines.size();) {
-            std::string command = lines[i++].substr(2);
-            while (i < lines.size() && lines[i].rfind("> ", 0) == 0)
-                command += "\n" + lines[i++].substr(2);
-            std::vector<std::string> shown;
-            while (i < lines.size() && !is_command(lines[i]))
-                shown.push_back(lines[i++]);
-            e.commands.push_back({command, shown});
-        }
-        if (e.commands.size() == 1 && e.commands[0].first == "raiz") {
-            e.dialogue = e.commands[0].second;
-            e.commands.clear();
-            if (b + 1 == blocks.size() || blocks[b + 1].lines.empty() || is_command(blocks[b + 1].lines[0]))
-                problems().push_back(block.where + ": a typed session without the screen after it");
-            else
-                e.screen = blocks[++b].lines;
-        }
-        examples.push_back(e);
-    }
-    return examples;
+    return examples_of_blocks(example_blocks(page), {"$ ", "> ", "raiz"}, problems());
 }
 
 // Read once: the examples' problems are those of this one reading.
@@ -175,75 +121,6 @@ const std::vector<Example>& all_examples()
         return found;
     }();
     return all;
-}
-
-// One character of UTF-8 text, with its continuation bytes.
-std::vector<std::string> characters(const std::string& text)
-{
-    std::vector<std::string> chars;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) == 0x80 && !chars.empty())
-            chars.back() += static_cast<char>(c);
-        else
-            chars.push_back(std::string(1, static_cast<char>(c)));
-    }
-    return chars;
-}
-
-// A line as a terminal shows it: a carriage return goes back to the first
-// column, where the next text writes over what was there; a bell shows
-// nothing.
-std::string as_shown(const std::string& line)
-{
-    std::vector<std::string> cells;
-    size_t column = 0;
-    for (const std::string& c : characters(line)) {
-        if (c == "\r") {
-            column = 0;
-        } else if (c != "\a") {
-            if (column < cells.size())
-                cells[column] = c;
-            else
-                cells.push_back(c);
-            column++;
-        }
-    }
-    std::string shown;
-    for (const std::string& c : cells)
-        shown += c;
-    return shown;
-}
-
-// The time text varies from run to run: a line that starts with the label
-// keeps only the label, once what follows it is of the time text's form.
-std::vector<std::string> time_masked(std::vector<std::string> lines, const std::string& where)
-{
-    static const std::string label = time_label.substr(0, time_label.find_last_not_of(' ') + 1);
-    for (std::string& line : lines) {
-        if (line.rfind(label, 0) != 0)
-            continue;
-        std::string rest = line.substr(label.size());
-        bool of_form = rest.empty() || (rest[0] == ' ' && is_time_text(rest.substr(1)));
-        EXPECT_TRUE(of_form) << where << ": not a time text: " << line;
-        line = label;
-    }
-    return lines;
-}
-
-std::vector<std::string> shown_lines(const std::string& output)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : lines_of(output))
-        lines.push_back(as_shown(line));
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
 }
 
 // A folder holding `raiz`, which starts this build's program.
@@ -276,47 +153,6 @@ void run_commands(const Example& e)
     remove_tree(bin);
 }
 
-// The length of the prompt that starts a line of the dialogue, or 0.
-size_t prompt_length(const std::string& line)
-{
-    static const std::string degree = shown_line(degree_prompt());
-    // A coefficient's prompt: its words, the power and its end.
-    static const std::string sample = coefficient_prompt(0);
-    static const std::string coefficient = sample.substr(0, sample.find('0'));
-    static const std::string end = sample.substr(sample.find('0') + 1);
-    if (line.rfind(degree, 0) == 0)
-        return degree.size();
-    if (line.rfind(coefficient, 0) != 0)
-        return 0;
-    size_t at = coefficient.size();
-    size_t digits = line.find_first_not_of("0123456789", at);
-    return digits != at && digits != std::string::npos && line.compare(digits, end.size(), end) == 0
-               ? digits + end.size()
-               : 0;
-}
-
-// The dialogue as a terminal shows it, each prompt followed by what was
-// typed after it: the prompts alone are the standard error stream, the
-// typed lines the input.
-void run_session(const Example& e)
-{
-    std::string err, input;
-    for (const std::string& line : e.dialogue) {
-        size_t prompt = prompt_length(line);
-        if (prompt > 0) {
-            err += line.substr(0, prompt);
-            input += line.substr(prompt) + "\n";
-        } else {
-            err += line + "\n";
-        }
-    }
-    RunResult run = run_program(input, std::nullopt);
-    EXPECT_EQ(run.err, err) << e.where;
-    EXPECT_EQ(run.status, 0) << e.where;
-    EXPECT_EQ(joined(time_masked(shown_lines(run.out), e.where)), joined(time_masked(e.screen, e.where)))
-        << e.where;
-}
-
 class DocumentExample : public testing::TestWithParam<Example> {};
 
 TEST_P(DocumentExample, PrintsWhatThePageShows)
@@ -325,7 +161,7 @@ TEST_P(DocumentExample, PrintsWhatThePageShows)
     if (e.dialogue.empty())
         run_commands(e);
     else
-        run_session(e);
+        expect_session(e.dialogue, e.screen, e.where);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DocumentExample, testing::ValuesIn(all_examples()),
@@ -358,60 +194,18 @@ TEST(DocumentExamples, EachPageHasTheSameExamplesAsItsTranslation)
     }
 }
 
-// A row of the "typed / read as" table: the text typed as a coefficient and
-// the listing's text for it.
-struct Reading {
-    std::string where;
-    std::string typed;
-    std::string read;
-};
-
-std::string without_backquotes(const std::string& cell)
-{
-    std::string text = cell;
-    while (!text.empty() && text.front() == ' ')
-        text.erase(0, 1);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    if (text.size() >= 2 && text.front() == '`' && text.back() == '`')
-        text = text.substr(1, text.size() - 2);
-    return text;
-}
-
-std::vector<std::string> cells_of(const std::string& line, char separator)
-{
-    std::vector<std::string> cells;
-    std::istringstream in(line);
-    for (std::string cell; std::getline(in, cell, separator);)
-        cells.push_back(cell);
-    return cells;
-}
-
-// Markdown: the rows under the header that starts "| Typed |" or
-// "| Digitado |". Manual pages: the rows of the table after its format line.
+// Markdown: the rows of its pipe tables. Manual pages: the rows of the
+// table after its format line.
 std::vector<Reading> readings_of(const Page& page)
 {
-    std::vector<Reading> rows;
     std::vector<std::string> lines = lines_of(read_file(std::string(RAIZ_SOURCE_DIR) + "/" + page.file));
+    if (!page.roff)
+        return pipe_table_readings(page.file, lines);
+    std::vector<Reading> rows;
     bool in = false, format_seen = false;
     for (size_t i = 0; i < lines.size(); i++) {
         std::string line = lines[i];
         std::string where = std::string(page.file) + ":" + std::to_string(i + 1);
-        if (!page.roff) {
-            if (line.rfind("| Typed |", 0) == 0 || line.rfind("| Digitado |", 0) == 0) {
-                in = true;
-                i++; // the line under the header
-                continue;
-            }
-            if (in && line.rfind("|", 0) != 0)
-                in = false;
-            if (in) {
-                std::vector<std::string> cells = cells_of(line, '|');
-                if (cells.size() >= 3)
-                    rows.push_back({where, without_backquotes(cells[1]), without_backquotes(cells[2])});
-            }
-            continue;
-        }
         if (line == ".TS") {
             in = true;
             format_seen = false;
@@ -435,12 +229,8 @@ TEST(DocumentReadings, EachRowIsWhatTheListingShows)
     for (const Page& page : pages) {
         std::vector<Reading> rows = readings_of(page);
         EXPECT_GE(rows.size(), 10u) << page.file;
-        for (const Reading& row : rows) {
-            RunResult run = run_program("1\n1\n" + row.typed + "\n", std::nullopt);
-            std::vector<std::string> out = lines_of(run.out);
-            ASSERT_GE(out.size(), 6u) << row.where << ": " << row.typed;
-            EXPECT_EQ(out[5], "  1  " + row.read) << row.where << ": " << row.typed;
-        }
+        for (const Reading& row : rows)
+            expect_reading(row);
     }
 }
 
