@@ -169,4 +169,27 @@ TEST(WindowsConsole, LongTypedLine)
     EXPECT_EQ(wait_for_exit(pane), 0);
 }
 
+// The console's line editor, as the manual for Windows says: typed 2, the
+// left arrow and 1 give the line "12", where a Linux terminal passes the
+// arrow's bytes on and the line reads 21.
+TEST(WindowsConsole, ArrowKeysEditTheTypedLine)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("arrows", program_words());
+    auto stop = stop_at_end(pane);
+
+    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
+    pane_type(pane, "1");
+    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_row(1)));
+    pane_type(pane, "1");
+    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_row(0)));
+    shell(pane.tmux + " send-keys -t " + pane.target + " 2 Left 1 Enter");
+    ASSERT_TRUE(wait_for_row(pane, 21, close_window_row));
+    expect_console(pane, final_screen(1, "  1  12",
+                                      report_text("-12.000000000000000", "0.000000000000000", "0.00E+00",
+                                                  "0.00E+00", "Laguerre")));
+    pane_type(pane, "");
+    EXPECT_EQ(wait_for_exit(pane), 0);
+}
+
 } // namespace
