@@ -317,11 +317,18 @@ std::vector<std::string> versions_named(const std::string& text)
 }
 
 // The version is the project's, set in CMakeLists.txt alone: every page
-// that names it, and the package's changelog, name that one.
+// that names it, the Windows zip's manual and the package's changelog name
+// that one.
 TEST(DocumentContents, EveryVersionNamedIsTheProjects)
 {
-    const char* const files[] = {"README.md", "LEIAME.md", "raiz.1", "raiz.pt_BR.1", "HACKING.md",
-                                 "packaging/changelog"};
+    const char* const files[] = {"README.md",
+                                 "LEIAME.md",
+                                 "raiz.1",
+                                 "raiz.pt_BR.1",
+                                 "HACKING.md",
+                                 "packaging/changelog",
+                                 "packaging/windows/README.txt",
+                                 "packaging/windows/LEIAME.txt"};
     for (const char* file : files) {
         std::vector<std::string> versions = versions_named(read_file(std::string(RAIZ_SOURCE_DIR) + "/" + file));
         EXPECT_FALSE(versions.empty()) << file << " names no version";
