@@ -5,7 +5,9 @@
 # type, warnings as errors; `make test-arm64` cross-builds for 64-bit ARM and
 # runs the suite under QEMU.
 # `make package` builds the Debian package, `make fuzz` runs the fuzz targets
-# for a bounded time, `make bench` the benchmark with its targets.
+# for a bounded time, `make bench` the benchmark with its targets; `make web`
+# builds the web page in build-web/site, `make test-web` tests it in a
+# headless browser.
 BUILD := build
 SAN_BUILD := build-san
 SOFT_BUILD := build-soft
@@ -36,8 +38,18 @@ CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 # The checks of the sources alone (layout, set-up script, manual pages) run
 # in $(BUILD); the other trees leave them out.
 OTHER_TREE := -DRAIZ_SOURCE_CHECKS=OFF
+WEB_BUILD := build-web
+# emscripten, node and npm for the terminal's package, dpkg-source for the
+# sources of MPFR and GMP, man and col for the manuals' pages.
+WEB_PACKAGES := emscripten nodejs npm dpkg-dev xz-utils man-db groff-base bsdextrautils
+# The browser, a font for its pictures, and the native side in tmux.
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium fonts-dejavu-core tmux libgtest-dev
+# emcc needs Debian's acorn where node is not Debian's own.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_MPFR := $(CURDIR)/$(WEB_BUILD)/mpfr
 
-.PHONY: run test test-arm64 test-windows package package-windows fuzz fuzz-build clean bench
+.PHONY: run test test-arm64 test-windows package package-windows fuzz fuzz-build clean bench web \
+    web-build test-web
 
 # The build log is shown only when the build fails. A first configure leaves
 # the tests out; once `make test` has brought them in, this still builds the
@@ -96,6 +108,37 @@ package-windows:
 	@sh tools/setup.sh $(WIN_ZIP_PACKAGES)
 	sh tools/package_windows.sh $(WIN_PACKAGE_BUILD) $(JOBS)
 
+# The web page: a static folder, $(WEB_BUILD)/site, that any web server can
+# serve as it is. MPFR and GMP for WebAssembly are built once from Debian's
+# sources and kept in $(WEB_MPFR); the npm packages come from the lock file.
+web:
+	@sh tools/setup.sh $(WEB_PACKAGES)
+	@$(MAKE) --no-print-directory web-build
+
+web-build:
+	$(WEB_ENV) sh tools/wasm-mpfr.sh $(WEB_MPFR) $(JOBS)
+	@mkdir -p $(WEB_BUILD)/npm
+	@cmp -s web/package-lock.json $(WEB_BUILD)/npm/package-lock.json && [ -d $(WEB_BUILD)/npm/node_modules ] || \
+	    { cp web/package.json web/package-lock.json $(WEB_BUILD)/npm/ && \
+	      cd $(WEB_BUILD)/npm && npm ci --ignore-scripts --no-audit --no-fund; }
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/raiz -DCMAKE_BUILD_TYPE=Release -DRAIZ_TESTS=OFF \
+	    -DRAIZ_WERROR=ON -DRAIZ_SOFT_REAL=ON -DMPFR_INCLUDE_DIR=$(WEB_MPFR)/include \
+	    -DMPFR_LIBRARY=$(WEB_MPFR)/lib/libmpfr.a -DGMP_LIBRARY=$(WEB_MPFR)/lib/libgmp.a
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/raiz -j $(JOBS)
+	sh tools/web-site.sh $(WEB_BUILD)/site $(WEB_BUILD)/raiz $(WEB_BUILD)/npm/node_modules
+	@echo "$(WEB_BUILD)/site"
+
+# The site served on 127.0.0.1 and driven in headless Chromium; each run is
+# compared with the native program's in tmux ($(BUILD)/raiz). The report's
+# picture is $(WEB_BUILD)/test/report.png.
+test-web:
+	@sh tools/setup.sh $(WEB_TEST_PACKAGES)
+	@$(MAKE) --no-print-directory web-build
+	cmake -S . -B $(BUILD) $(CHECKED)
+	cmake --build $(BUILD) -j $(JOBS) --target raiz raiz_web_native
+	@mkdir -p $(WEB_BUILD)/test
+	node tests/web/web_test.mjs $(WEB_BUILD)/site $(BUILD)/tests/raiz_web_native tests/fixtures $(WEB_BUILD)/test
+
 # From a build of its own, without the tests: $(PACKAGE_BUILD)/raiz_<version>_<arch>.deb.
 package:
 	@sh tools/setup.sh dpkg-dev
@@ -134,5 +177,5 @@ bench:
 	./$(BUILD)-bench/tests/bench/raiz_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(WIN_BUILD) $(WIN_PACKAGE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
+	rm -rf $(WEB_BUILD) $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(WIN_BUILD) $(WIN_PACKAGE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
 	    $(BUILD)-bench-soft

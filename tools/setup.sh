@@ -36,6 +36,10 @@ for extra in "$@"; do
     libbenchmark-dev) need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h ;;
     dpkg-dev) need dpkg-dev command -v dpkg-shlibdeps ;;
     lintian) need lintian command -v lintian ;;
+    # node and npm count as present wherever they come from.
+    nodejs) need nodejs command -v node ;;
+    npm) need npm command -v npm ;;
+    chromium) need chromium command -v chromium ;;
     *) need "$extra" dpkg -s "$extra" ;;
     esac
 done
