@@ -1,7 +1,7 @@
 #include "allroots/scale.hpp"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "real/realbits.hpp"
 
@@ -16,6 +16,22 @@ constexpr int32_t real_exponent_max = real_bias;
 // root and the scaling back: a few units in the 64th bit.
 constexpr Real abs_up = real_bits(real_integer_bit | 8, real_bias);     // 1 + 2^-60
 constexpr Real abs_down = real_bits(~std::uint64_t{15}, real_bias - 1); // 1 - 2^-60
+
+// A double's bits and back, by copy: the web build's C++ library has no
+// std::bit_cast.
+std::uint64_t bits_of_double(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+double double_of_bits(std::uint64_t bits)
+{
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
 
 // Past this, any finite value scaled down is zero.
 constexpr int32_t ldexp_floor = -(real_exponent_max - real_unit_exponent + 2);
@@ -117,7 +133,7 @@ Real complex_abs_lower(Complex z)
 
 Real real_of_double(double d)
 {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    std::uint64_t bits = bits_of_double(d);
     bool negative = (bits >> 63) != 0;
     int32_t biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -136,7 +152,7 @@ double real_to_double(Real x)
     RealBits b = real_bits_of(r);
     std::uint64_t sign = std::uint64_t{(b.sign_exponent & real_sign_bit) != 0} << 63;
     if (b.significand == 0)
-        return std::bit_cast<double>(sign);
+        return double_of_bits(sign);
     int32_t e = real_ilogb(r);
     std::uint64_t bits;
     if (e >= double_exponent_min) {
@@ -147,7 +163,7 @@ double real_to_double(Real x)
         int32_t shift = double_exponent_min - 52 - (e - 63);
         bits = b.significand >> shift;
     }
-    return std::bit_cast<double>(sign | bits);
+    return double_of_bits(sign | bits);
 }
 
 WideComplex wide_of(Complex z)
