@@ -39,9 +39,10 @@ CHECKED := -DRAIZ_TESTS=ON -DRAIZ_WERROR=ON
 # in $(BUILD); the other trees leave them out.
 OTHER_TREE := -DRAIZ_SOURCE_CHECKS=OFF
 WEB_BUILD := build-web
-# emscripten, node and npm for the terminal's package, dpkg-source for the
-# sources of MPFR and GMP, man and col for the manuals' pages.
-WEB_PACKAGES := emscripten nodejs npm dpkg-dev xz-utils man-db groff-base bsdextrautils
+# emscripten, node and npm (with the certificates for its registry) for the
+# terminal's package, dpkg-source for the sources of MPFR and GMP, man and
+# col for the manuals' pages.
+WEB_PACKAGES := emscripten nodejs npm ca-certificates dpkg-dev xz-utils man-db groff-base bsdextrautils
 # The browser, a font for its pictures, and the native side in tmux.
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium fonts-dejavu-core tmux libgtest-dev
 # emcc needs Debian's acorn where node is not Debian's own.
