@@ -65,9 +65,10 @@ function addCase(name, how, keys, before) {
 const session = Buffer.from('2\n1\n1/3+2/3i\n2.5\n');
 const sessionCase = addCase('readme-session', 'typed', session);
 // The whole runs whose meaning a page keeps: those the runner sets nothing
-// up for (closed streams, full devices, FIFOs, limits have no page).
-const fixtureNames = fs.readdirSync(fixtures).filter(n =>
-  fs.existsSync(path.join(fixtures, n, 'stdin')) && !fs.existsSync(path.join(fixtures, n, 'setup'))).sort();
+// up for (closed streams, full devices, FIFOs, limits have no page) and
+// that take no arguments (the page runs the dialogue).
+const has = (n, f) => fs.existsSync(path.join(fixtures, n, f));
+const fixtureNames = fs.readdirSync(fixtures).filter(n => has(n, 'stdin') && !has(n, 'setup') && !has(n, 'args')).sort();
 for (const name of fixtureNames) {
   const dir = path.join(fixtures, name);
   const stdin = fs.readFileSync(path.join(dir, 'stdin'));
