@@ -5,8 +5,8 @@
 //
 // Usage: raiz_web_native CASE...  Each CASE is a folder holding "keys" (the
 // bytes to give the terminal: a line feed is Enter, 0x7f Backspace, 0x04
-// Ctrl-D), "how" ("typed" or "pasted") and, where the run starts with one,
-// "ULTIMA.DAT.before". Written into it: "native.screen" (the 24 rows),
+// Ctrl-D), "how" ("typed" or "pasted") and, where the run has them,
+// "args" (the program's arguments, one a line) and "ULTIMA.DAT.before". Written into it: "native.screen" (the 24 rows),
 // "native.status", "native.ULTIMA.DAT" (where the run left one) and
 // "native.raw".
 //
@@ -195,7 +195,11 @@ void run_case(const std::string& dir, int number)
 {
     std::string keys = read_file(dir + "/keys");
     bool pasted = read_file(dir + "/how").rfind("pasted", 0) == 0;
-    Pane pane = pane_start("web" + std::to_string(number), started_after_go(program_words()));
+    std::string command = program_words();
+    if (file_exists(dir + "/args"))
+        for (const std::string& word : lines_of(read_file(dir + "/args")))
+            command += " " + shell_quoted(word);
+    Pane pane = pane_start("web" + std::to_string(number), started_after_go(command));
     if (file_exists(dir + "/ULTIMA.DAT.before"))
         write_file(pane.dir + "/ULTIMA.DAT", read_file(dir + "/ULTIMA.DAT.before"));
     pane_record(pane);

@@ -7,7 +7,7 @@
 // A paste is typed as it stands, each of its lines ended as Enter ends one.
 // ULTIMA.DAT is kept in the browser's storage (IndexedDB), put in the
 // program's folder before each run and kept again, and offered for download,
-// after it.
+// after it. A run is the program's dialogue, or raiz --todas's.
 (function () {
   'use strict';
   var term = new Terminal({ cols: 80, rows: 24, convertEol: true, scrollback: 1000,
@@ -197,7 +197,7 @@
     state.abort = null;
     state.written = [];
     state.runs++;
-    show('Em execução.');
+    show(runArgs.length ? 'Em execução: todas as raízes.' : 'Em execução: uma raiz.');
     fileGet().then(function (bytes) {
       io.file = bytes;
       running = true;
@@ -218,8 +218,16 @@
   }
   window.raizStart = start;
 
-  document.getElementById('recomecar').addEventListener('click', function () {
-    if (!running || waiter) start();
-  });
-  start([]);
+  // A new run, of the same kind or of the one chosen, unless a search is
+  // under way (the page then waits for it anyway).
+  function button(id, args) {
+    document.getElementById(id).addEventListener('click', function () {
+      if (!running || waiter) start(args);
+    });
+  }
+  button('recomecar', null);
+  button('uma', []);
+  button('todas', ['--todas']);
+  // The page's address can ask for every root: index.html#todas.
+  start(location.hash === '#todas' ? ['--todas'] : []);
 })();

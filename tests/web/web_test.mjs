@@ -50,14 +50,15 @@ async function launch() {
 
 // --- the cases ---
 const cases = [];
-function addCase(name, how, keys, before) {
+function addCase(name, how, keys, before, args) {
   const dir = path.join(work, 'cases', `${name}.${how}`);
   fs.mkdirSync(dir, { recursive: true });
   for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f));
   fs.writeFileSync(path.join(dir, 'keys'), keys);
   fs.writeFileSync(path.join(dir, 'how'), how + '\n');
   if (before) fs.writeFileSync(path.join(dir, 'ULTIMA.DAT.before'), before);
-  const c = { name: `${name} (${how})`, dir, how, keys, before };
+  if (args) fs.writeFileSync(path.join(dir, 'args'), args.map(a => a + '\n').join(''));
+  const c = { name: `${name} (${how})`, dir, how, keys, before, args };
   cases.push(c);
   return c;
 }
@@ -65,17 +66,20 @@ function addCase(name, how, keys, before) {
 const session = Buffer.from('2\n1\n1/3+2/3i\n2.5\n');
 const sessionCase = addCase('readme-session', 'typed', session);
 // The whole runs whose meaning a page keeps: those the runner sets nothing
-// up for (closed streams, full devices, FIFOs, limits have no page) and
-// that take no arguments (the page runs the dialogue).
+// up for (closed streams, full devices, FIFOs, limits have no page), of the
+// dialogue or of --todas, the page's two entries.
 const has = (n, f) => fs.existsSync(path.join(fixtures, n, f));
-const fixtureNames = fs.readdirSync(fixtures).filter(n => has(n, 'stdin') && !has(n, 'setup') && !has(n, 'args')).sort();
+const argsOf = n => has(n, 'args') ? fs.readFileSync(path.join(fixtures, n, 'args'), 'utf8').split('\n').filter(w => w) : [];
+const fixtureNames = fs.readdirSync(fixtures).filter(n => has(n, 'stdin') && !has(n, 'setup') &&
+  ['', '--todas'].includes(argsOf(n).join(' '))).sort();
 for (const name of fixtureNames) {
   const dir = path.join(fixtures, name);
   const stdin = fs.readFileSync(path.join(dir, 'stdin'));
   const beforeFile = path.join(dir, 'ULTIMA.DAT.before');
   const before = fs.existsSync(beforeFile) ? fs.readFileSync(beforeFile) : null;
-  addCase(name, 'typed', stdin, before);
-  if (stdin.length) addCase(name, 'pasted', stdin, before);
+  const args = argsOf(name);
+  addCase(name, 'typed', stdin, before, args);
+  if (stdin.length) addCase(name, 'pasted', stdin, before, args);
 }
 addCase('backspace-edits-the-line', 'typed', Buffer.from('2\n1x\x7f\n-3\n22\x7f\n'));
 addCase('backspace-over-an-accent', 'typed', Buffer.from('1\n1\n2ç\x7f5\n'));
@@ -228,11 +232,13 @@ async function runCase(browser, c, keep) {
   try {
     await page.goto(base);
     await waitFor(page, () => window.raizState && raizState.firstPrompt !== null);
-    if (c.before && !(await page.evaluate(() => raizState.waiting()))) await waitFor(page, () => raizState.waiting());
-    if (c.before) {
-      await storeFile(page, c.before);
-      await page.evaluate(() => raizStart());
-      await waitFor(page, () => raizState.firstPrompt !== null && (raizState.waiting() || raizState.exit !== null));
+    // The run with an earlier file, or of --todas: a new one, as the page's
+    // buttons start it.
+    if (c.before || (c.args && c.args.length)) {
+      await waitFor(page, () => raizState.waiting());
+      if (c.before) await storeFile(page, c.before);
+      if (c.args && c.args.length) await page.click('#todas');
+      else await page.click('#recomecar');
     }
     await waitFor(page, () => raizState.waiting() || raizState.exit !== null);
     const t0 = performance.now();
