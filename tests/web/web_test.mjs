@@ -312,7 +312,7 @@ try {
   try {
     // The README's session, and its report kept as a picture.
     await runCase(browser, sessionCase, async page => {
-      await page.setViewport({ width: 1000, height: 700 });
+      await page.setViewport({ width: 1000, height: 760 });
       await page.screenshot({ path: path.join(work, 'report.png') });
     });
     const rest = cases.filter(c => c !== sessionCase && c !== bigCase);
