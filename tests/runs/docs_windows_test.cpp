@@ -152,7 +152,7 @@ TEST(WindowsDocumentContents, EachTextAnswersItsReadersQuestions)
     const std::string needed[] = {
         "raiz-" RAIZ_VERSION "-windows-x86_64", "raiz.exe", ".\\raiz.exe", "cmd", "PowerShell",
         "< cubica.txt > saida.txt", "2>nul", "2>$null", "%ERRORLEVEL%", "$LASTEXITCODE", "chcp 65001",
-        "LICENSE.txt", "ULTIMA.DAT", "Ctrl-C", "12", "1 + 1i", "1e-5", "1e-11", "51",
+        "LICENSE.txt", "ULTIMA.DAT", "Ctrl-C", "--todas", "--lote", "12", "1 + 1i", "1e-5", "1e-11", "51",
         shown_line(invalid_degree), shown_line(no_memory), shown_line(input_ended),
         shown_line(division_by_zero), shown_line(no_root), shown_line(fp_divide_by_zero),
         shown_line(fp_domain), shown_line(fp_overflow), shown_line(output_lost), shown_line(close_window)};
