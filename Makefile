@@ -68,13 +68,9 @@ run:
 
 test:
 	@sh tools/setup.sh $(TEST_PACKAGES)
-	cmake -S . -B $(BUILD) $(CHECKED)
-	cmake --build $(BUILD) -j $(JOBS)
-	cmake -S . -B $(SAN_BUILD) $(CHECKED) $(OTHER_TREE) -DRAIZ_SANITIZE=ON
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cmake -S . -B $(SOFT_BUILD) $(CHECKED) $(OTHER_TREE) -DRAIZ_SOFT_REAL=ON
-	cmake --build $(SOFT_BUILD) -j $(JOBS)
-	@sh tools/ctest_trees.sh $(JOBS) $(BUILD) $(SAN_BUILD) $(SOFT_BUILD)
+	@sh tools/test_trees.sh $(JOBS) $(BUILD) "$(CHECKED)" \
+	    $(SAN_BUILD) "$(CHECKED) $(OTHER_TREE) -DRAIZ_SANITIZE=ON" \
+	    $(SOFT_BUILD) "$(CHECKED) $(OTHER_TREE) -DRAIZ_SOFT_REAL=ON"
 
 # The program is $(ARM_BUILD)/raiz; the suite and every run it starts go
 # through qemu-aarch64.
