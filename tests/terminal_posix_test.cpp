@@ -42,20 +42,13 @@ std::vector<std::string> screen(std::initializer_list<std::vector<std::string>> 
     return rows;
 }
 
-
 TEST(Terminal, TypedDialogueThenListingAndReport)
 {
     REQUIRE_TMUX();
     Pane pane = pane_start("dialogue", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
-    pane_type(pane, "2");
-    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_prompt(2)));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_prompt(1)));
-    pane_type(pane, "-3");
-    ASSERT_TRUE(wait_for_row(pane, 6, coefficient_prompt(0)));
+    ASSERT_TRUE(type_dialogue(pane, {"2", "1", "-3"}));
     expect_screen(pane_screen(pane), screen({{"", degree_row + "2", "", coefficient_prompt(2) + "1",
                                               coefficient_prompt(1) + "-3", coefficient_prompt(0)}}));
 

@@ -22,15 +22,10 @@ std::string trimmed(std::string row)
     return row;
 }
 
-// The rows of the prompts and of the request for Enter, without the blanks
-// at their ends (below).
+// The rows of the degree's prompt and of the request for Enter, without the
+// blanks at their ends (below).
 const std::string degree_row = trimmed(shown_line(degree_prompt()));
 const std::string close_window_row = shown_line(close_window);
-
-std::string coefficient_row(int power)
-{
-    return trimmed(coefficient_prompt(power));
-}
 
 // Checks all 24 rows, the time only by its form. Wine draws the blanks at
 // a row's end as a move of the cursor, which the pane does not keep: the
@@ -128,13 +123,7 @@ TEST(WindowsConsole, ReadmeSession)
     Pane pane = pane_start("readme", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
-    pane_type(pane, "2");
-    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_row(2)));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_row(1)));
-    pane_type(pane, "1/3+2/3i");
-    ASSERT_TRUE(wait_for_row(pane, 6, coefficient_row(0)));
+    ASSERT_TRUE(type_dialogue(pane, {"2", "1", "1/3+2/3i"}, trimmed));
     expect_console(pane, {"", shown_line(degree_prompt()) + "2", "", coefficient_prompt(2) + "1",
                           coefficient_prompt(1) + "1/3+2/3i", coefficient_prompt(0)});
 
@@ -157,11 +146,7 @@ TEST(WindowsConsole, LongTypedLine)
     Pane pane = pane_start("long", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_row(1)));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_row(0)));
+    ASSERT_TRUE(type_dialogue(pane, {"1", "1"}, trimmed));
     pane_type(pane, "-1" + std::string(98, ' ') + std::string(400, '5'));
     ASSERT_TRUE(wait_for_row(pane, 21, close_window_row));
     expect_console(pane, final_screen(1, "  1  -1", root_at_one));
@@ -178,11 +163,7 @@ TEST(WindowsConsole, ArrowKeysEditTheTypedLine)
     Pane pane = pane_start("arrows", program_words());
     auto stop = stop_at_end(pane);
 
-    ASSERT_TRUE(wait_for_row(pane, 2, degree_row));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 4, coefficient_row(1)));
-    pane_type(pane, "1");
-    ASSERT_TRUE(wait_for_row(pane, 5, coefficient_row(0)));
+    ASSERT_TRUE(type_dialogue(pane, {"1", "1"}, trimmed));
     shell(pane.tmux + " send-keys -t " + pane.target + " 2 Left 1 Enter");
     ASSERT_TRUE(wait_for_row(pane, 21, close_window_row));
     expect_console(pane, final_screen(1, "  1  12",

@@ -4,6 +4,7 @@
 // into it, its screen and cursor read back, and every byte sent to it
 // recorded.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,14 @@ void pane_type(const Pane& pane, const std::string& line);
 void pane_record(const Pane& pane);
 
 bool wait_for_row(const Pane& pane, size_t row, const std::string& text);
+// The dialogue typed line by line as its prompts come: the degree once its
+// prompt stands on row 2, each coefficient once its own stands on its row,
+// from row 4 down; then waits for the prompt after the last line typed.
+// Each prompt's row is compared as row_form gives it (Wine does not draw
+// the blanks at a row's end). False when a prompt does not come.
+bool type_dialogue(const Pane& pane, const std::vector<std::string>& lines,
+                   const std::function<std::string(const std::string&)>& row_form =
+                       [](const std::string& row) { return row; });
 // Waits for the program's exit and gives its status.
 int wait_for_exit(const Pane& pane);
 // The recorded bytes, which tmux may still be writing when the program has

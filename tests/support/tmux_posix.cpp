@@ -97,6 +97,21 @@ bool wait_for_row(const Pane& pane, size_t row, const std::string& text)
     });
 }
 
+bool type_dialogue(const Pane& pane, const std::vector<std::string>& lines,
+                   const std::function<std::string(const std::string&)>& row_form)
+{
+    if (!wait_for_row(pane, 2, row_form(shown_line(degree_prompt()))))
+        return false;
+    int degree = std::stoi(lines.at(0));
+    for (size_t k = 0; k < lines.size(); k++) {
+        pane_type(pane, lines[k]);
+        int power = degree - static_cast<int>(k);
+        if (!wait_for_row(pane, 4 + k, row_form(coefficient_prompt(power))))
+            return false;
+    }
+    return true;
+}
+
 int wait_for_exit(const Pane& pane)
 {
     std::string path = pane.dir + "/status";
