@@ -76,11 +76,13 @@ RunMode options_read(int argc, char* argv[])
                 answer = RunMode::version;
             break;
         case 'l':
-            mode = RunMode::lote;
+        case 't': {
+            RunMode asked = code == 'l' ? RunMode::lote : RunMode::all_roots;
+            if (mode != RunMode::dialogue && mode != asked)
+                return usage_error(text_usage_two_modes, "", "");
+            mode = asked;
             break;
-        case 't':
-            mode = RunMode::all_roots;
-            break;
+        }
         default:
             return refused_option(argv);
         }

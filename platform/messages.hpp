@@ -81,6 +81,8 @@ inline constexpr char text_usage_unexpected_argument[] = "raiz: argumento inespe
 inline constexpr char text_usage_quote_end[] = "\"\n";
 inline constexpr char text_usage_no_argument[] = "raiz: a opção --";
 inline constexpr char text_usage_no_argument_end[] = " não aceita argumento\n";
+// Two ways of running at once: --todas is a dialogue, --lote none.
+inline constexpr char text_usage_two_modes[] = "raiz: --todas e --lote não se combinam\n";
 inline constexpr char text_usage_hint[] = "Use raiz --help.\n";
 
 // A line that the batch mode (--lote) refuses, on standard error: its

@@ -176,6 +176,8 @@ TEST(Usage, AnyOtherCommandLineIsAUsageError)
         {{"--help=1"}, "raiz: a opção --help não aceita argumento\n"},
         {{"--version=1"}, "raiz: a opção --version não aceita argumento\n"},
         {{"--lote=1"}, "raiz: a opção --lote não aceita argumento\n"},
+        {{"--todas", "--lote"}, "raiz: --todas e --lote não se combinam\n"},
+        {{"-lt"}, "raiz: --todas e --lote não se combinam\n"},
         {{"--todas=1"}, "raiz: a opção --todas não aceita argumento\n"},
         {{"-t", "x"}, "raiz: argumento inesperado: \"x\"\n"},
         {{"-lv"}, "raiz: opção desconhecida: \"-v\"\n"},
