@@ -40,6 +40,7 @@
 #include "real/fpenv.hpp"
 #include "roots/laguerre.hpp"
 #include "roots/muller.hpp"
+#include "support/interface.hpp"
 #include "support/same.hpp"
 
 namespace {
@@ -50,10 +51,10 @@ const int16_t degrees[] = {16, 1024, 32767};
 // q(1/z) = p(z)/z^n stays far below the modulus's double range (1.34e154)
 // at degree 32767 (0.999^-32767 ~ 2e14), also at the points the passes reach.
 // Each a quotient of integers, rounded once: the same bits as the literals
-// 0.5994L, 0.7992L and 1e-4L, in either build of Real.
+// 0.5994L and 0.7992L, in either build of Real. Muller's spacing is the
+// search's own (support/interface.hpp).
 const Complex inside = {real_from_int(5994) / real_from_int(10000),
                         real_from_int(7992) / real_from_int(10000)};
-const Real muller_spacing = real_one / real_from_int(10000);
 
 // Dense coefficients, parts in [-1, 1), from a fixed sequence so that every
 // run measures the same polynomial.
