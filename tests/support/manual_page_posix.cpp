@@ -14,11 +14,11 @@ namespace {
 std::vector<std::string> characters(const std::string& text)
 {
     std::vector<std::string> chars;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) == 0x80 && !chars.empty())
-            chars.back() += static_cast<char>(c);
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !chars.empty())
+            chars.back() += c;
         else
-            chars.push_back(std::string(1, static_cast<char>(c)));
+            chars.push_back(std::string(1, c));
     }
     return chars;
 }
