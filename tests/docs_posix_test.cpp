@@ -161,7 +161,7 @@ TEST_P(DocumentExample, PrintsWhatThePageShows)
     if (e.dialogue.empty())
         run_commands(e);
     else
-        expect_session(e.dialogue, e.screen, e.where);
+        expect_session(e.dialogue, e.screen, e.where, false, e.arguments);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DocumentExample, testing::ValuesIn(all_examples()),

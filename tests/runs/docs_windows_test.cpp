@@ -107,7 +107,7 @@ TEST_P(WindowsDocumentExample, PrintsWhatTheTextShows)
 {
     const Example& e = GetParam();
     if (!e.dialogue.empty()) {
-        expect_session(e.dialogue, e.screen, e.where, true);
+        expect_session(e.dialogue, e.screen, e.where, true, e.arguments);
         return;
     }
     std::vector<std::string> expected;

@@ -22,6 +22,7 @@ struct Example {
     std::vector<std::pair<std::string, std::vector<std::string>>> commands;
     std::vector<std::string> dialogue;
     std::vector<std::string> screen;
+    std::vector<std::string> arguments; // the session's: "raiz --todas"
 };
 
 // Named by where it starts, for a test's report.
@@ -29,7 +30,7 @@ void PrintTo(const Example& e, std::ostream* out);
 
 // How a page writes a command: the prompt that starts it, the one that
 // continues it on the next line (none when empty), and the command that,
-// alone in its block, starts a typed session.
+// alone in its block (or with --todas), starts a typed session.
 struct CommandSyntax {
     std::string prompt;
     std::string continuation;
@@ -64,7 +65,8 @@ std::vector<std::string> time_masked(std::vector<std::string> lines, const std::
 // plain text the screen is compared without the blanks at its lines' ends
 // and the blank lines at its ends, which a reader cannot see there.
 void expect_session(const std::vector<std::string>& dialogue, const std::vector<std::string>& screen,
-                    const std::string& where, bool plain_text = false);
+                    const std::string& where, bool plain_text = false,
+                    const std::vector<std::string>& arguments = {});
 
 // A row of a "typed / read as" table: the text typed as a coefficient and
 // the listing's text for it.

@@ -123,7 +123,7 @@ std::vector<std::string> time_masked(std::vector<std::string> lines, const std::
 }
 
 void expect_session(const std::vector<std::string>& dialogue, const std::vector<std::string>& screen,
-                    const std::string& where, bool plain_text)
+                    const std::string& where, bool plain_text, const std::vector<std::string>& arguments)
 {
     std::string err, input;
     for (const std::string& line : dialogue) {
@@ -135,7 +135,9 @@ void expect_session(const std::vector<std::string>& dialogue, const std::vector<
             err += line + "\n";
         }
     }
-    RunResult run = run_program(input, std::nullopt);
+    RunSetup setup;
+    setup.arguments = arguments;
+    RunResult run = run_program(input, std::nullopt, setup);
     EXPECT_EQ(run.err, err) << where;
     EXPECT_EQ(run.status, 0) << where;
     std::vector<std::string> shown = time_masked(shown_lines(run.out), where);
@@ -192,6 +194,22 @@ void PrintTo(const Example& e, std::ostream* out)
     *out << e.where;
 }
 
+namespace {
+
+// The session command alone, or with --todas, the other way of running
+// that holds a dialogue (any other option answers and ends).
+bool is_session(const std::string& command, const std::string& session, std::vector<std::string>& arguments)
+{
+    if (command == session)
+        return true;
+    if (command != session + " --todas")
+        return false;
+    arguments = {"--todas"};
+    return true;
+}
+
+} // namespace
+
 std::vector<Example> examples_of_blocks(const std::vector<ExampleBlock>& blocks, const CommandSyntax& syntax,
                                         std::vector<std::string>& problems)
 {
@@ -206,7 +224,7 @@ std::vector<Example> examples_of_blocks(const std::vector<ExampleBlock>& blocks,
                                              "nor is the screen of the typed session before it");
             continue;
         }
-        Example e{block.where, {}, {}, {}};
+        Example e{block.where, {}, {}, {}, {}};
         const auto& lines = block.lines;
         for (size_t i = 0; i < lines.size();) {
             std::string command = lines[i++].substr(syntax.prompt.size());
@@ -217,7 +235,7 @@ std::vector<Example> examples_of_blocks(const std::vector<ExampleBlock>& blocks,
                 shown.push_back(lines[i++]);
             e.commands.push_back({command, shown});
         }
-        if (e.commands.size() == 1 && e.commands[0].first == syntax.session) {
+        if (e.commands.size() == 1 && is_session(e.commands[0].first, syntax.session, e.arguments)) {
             e.dialogue = e.commands[0].second;
             e.commands.clear();
             if (b + 1 == blocks.size() || blocks[b + 1].lines.empty() || starts(blocks[b + 1].lines[0], syntax.prompt))
