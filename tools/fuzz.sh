@@ -18,6 +18,7 @@ format) limits="-max_len=128" ;;
 run) limits="-max_len=1024 -timeout=20" ;;
 softreal) limits="-max_len=21" ;;  # a mode byte and two 80-bit operands
 realtext) limits="-max_len=102" ;;  # a mode byte, a sign byte and a coefficient line
+polyline) limits="-max_len=400" ;;  # the longest line the target reads
 *) limits="" ;;
 esac
 
