@@ -438,25 +438,12 @@ namespace {
 // Every digit a text of real_scientific can tell: 21 significant ones.
 constexpr int all_decimals = 20;
 
-// The exponent of a text of real_scientific, "d.dd...e+XX".
-int exponent_of(const char* text)
-{
-    const char* c = text;
-    while (*c != 'e')
-        c++;
-    std::uint64_t e = 0;
-    for (const char* d = c + 2; is_digit(*d); d++)
-        e = append_digit(e, *d);
-    int magnitude = static_cast<int>(e);
-    return c[1] == '-' ? -magnitude : magnitude;
-}
-
 // Whether the positive number of the text a, of few digits, is above that
 // of b, of as many digits as the format has: the exponents first, then the
 // digits, a's padded with zeros.
 bool text_above(const char* a, const char* b)
 {
-    int ea = exponent_of(a), eb = exponent_of(b);
+    int ea = real_scientific_exponent(a), eb = real_scientific_exponent(b);
     if (ea != eb)
         return ea > eb;
     for (; *b != 'e'; b++) {
@@ -480,7 +467,7 @@ int next_text_up(char* out, int decimals)
     for (; *c != 'e'; c++)
         if (is_digit(*c))
             digits = append_digit(digits, *c);
-    int e = exponent_of(out);
+    int e = real_scientific_exponent(out);
     if (++digits == ten_to_int[decimals] * 10) {
         digits = ten_to_int[decimals];
         e++;
@@ -519,4 +506,16 @@ int real_scientific_up(char* out, std::size_t room, int decimals, Real x)
     std::memcpy(out, few, kept);
     out[kept] = 0;
     return n;
+}
+
+int real_scientific_exponent(const char* text)
+{
+    const char* c = text;
+    while (*c != 'e')
+        c++;
+    std::uint64_t e = 0;
+    for (const char* d = c + 2; is_digit(*d); d++)
+        e = append_digit(e, *d);
+    int magnitude = static_cast<int>(e);
+    return c[1] == '-' ? -magnitude : magnitude;
 }

@@ -58,3 +58,5 @@ int real_scientific(char* out, std::size_t room, int decimals, Real x);
 // next text up (also when the nearest is x itself). Zero, infinity and NaN
 // as real_scientific writes them; decimals from 0 to 10.
 int real_scientific_up(char* out, std::size_t room, int decimals, Real x);
+// The exponent of a finite text of real_scientific, "d.dd...e+XX".
+int real_scientific_exponent(const char* text);

@@ -131,12 +131,7 @@ int32_t disk_place(const char* radius_text)
     if (!is_digit(radius_text[0]))
         return disk_place_all;
     int mantissa = (radius_text[0] - '0') * 10 + (radius_text[2] - '0');
-    const char* e = radius_text + 4;
-    int32_t exponent = 0;
-    for (const char* c = e + 1; is_digit(*c); c++)
-        exponent = exponent * 10 + (*c - '0');
-    if (*e == '-')
-        exponent = -exponent;
+    int32_t exponent = real_scientific_exponent(radius_text);
     return mantissa <= half_of_ten ? exponent + 1 : exponent + 2;
 }
 
