@@ -5,13 +5,17 @@
 #include <csignal>
 #include <initializer_list>
 
-// Those that end or stop the program from outside: Ctrl-C, Ctrl-\, Ctrl-Z,
-// a hang-up and a plain kill.
+// Every signal whose default action ends or stops the program, whoever sends
+// it: Ctrl-C, a kill, a timer, a CPU time limit, a job stop. Left out are
+// those that cannot be held (SIGKILL, SIGSTOP), the faults, which come from
+// the instruction that raised them and must act there, and those whose
+// default does nothing to the program.
 inline sigset_t end_signals()
 {
     sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
-        sigaddset(&set, sig);
+    sigfillset(&set);
+    for (int sig : {SIGKILL, SIGSTOP, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGCHLD,
+                    SIGCONT, SIGURG, SIGWINCH})
+        sigdelset(&set, sig);
     return set;
 }

@@ -503,11 +503,7 @@ Signalled run_signalled(const std::string& dir, const std::string& input, int si
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE})
-            signal(s, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signals_at_defaults();
         rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         int in = open(input.c_str(), O_RDONLY);
@@ -549,7 +545,8 @@ struct SignalRow {
 };
 
 // A signal that comes while the file is written takes effect once it is
-// whole: no file beside it is left, and no file half written over.
+// whole: no file beside it is left, and no file half written over. Every
+// signal whose default ends or stops the program is held, whoever sends it.
 TEST(OutFile, SignalWhileWriting)
 {
     const SignalRow rows[] = {
@@ -563,6 +560,22 @@ TEST(OutFile, SignalWhileWriting)
         {"terminate, over", SIGTERM, Way::over},
         {"hang-up, over", SIGHUP, Way::over},
         {"stop, over", SIGTSTP, Way::over},
+        {"user signal 1, beside", SIGUSR1, Way::beside},
+        {"user signal 2, over", SIGUSR2, Way::over},
+        {"alarm, beside", SIGALRM, Way::beside},
+        {"alarm, over", SIGALRM, Way::over},
+        {"CPU time limit, beside", SIGXCPU, Way::beside},
+        {"CPU time limit, over", SIGXCPU, Way::over},
+        {"CPU time limit, new file", SIGXCPU, Way::new_file},
+        {"virtual timer, beside", SIGVTALRM, Way::beside},
+        {"profiling timer, over", SIGPROF, Way::over},
+        {"abort sent, beside", SIGABRT, Way::beside},
+        {"broken pipe sent, beside", SIGPIPE, Way::beside},
+        {"I/O possible, beside", SIGIO, Way::beside},
+        {"power failure, over", SIGPWR, Way::over},
+        {"first real-time signal, beside", SIGRTMIN, Way::beside},
+        {"terminal input, stop, beside", SIGTTIN, Way::beside},
+        {"terminal output, stop, over", SIGTTOU, Way::over},
     };
     std::string input_dir = make_temp_dir("raiz-input");
     std::string input = input_dir + "/input";
@@ -589,8 +602,9 @@ TEST(OutFile, SignalWhileWriting)
         }
         Signalled run = run_signalled(dir, input, r.sig, when);
         close(when.inotify);
-        EXPECT_EQ(run.stopped, r.sig == SIGTSTP);
-        if (r.sig != SIGTSTP) {
+        bool stops = r.sig == SIGTSTP || r.sig == SIGTTIN || r.sig == SIGTTOU;
+        EXPECT_EQ(run.stopped, stops);
+        if (!stops) {
             EXPECT_EQ(run.status, 128 + r.sig);
         }
         EXPECT_EQ(run.entries, want_entries);
@@ -618,13 +632,13 @@ TEST(OutFile, SignalsAtRandomMoments)
     long rename_us = run_signalled(probe, input, SIGKILL, renamed).signal_us;
     close(renamed.inotify);
     remove_tree(probe);
-    const int signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+    const int signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGXCPU, SIGRTMIN};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delay_us(
         2000, static_cast<int>(std::max(30000L, rename_us + rename_us / 4)));
     for (int i = 0; i < 80; i++) {
-        int sig = signals[i % 4];
-        bool earlier = i % 8 < 4;
+        int sig = signals[i % std::size(signals)];
+        bool earlier = i / std::size(signals) % 2 == 0;
         int delay = delay_us(random);
         SCOPED_TRACE("run " + std::to_string(i) + ", signal " + std::to_string(sig) + " after " +
                      std::to_string(delay) + " us" + (earlier ? ", earlier file" : ""));

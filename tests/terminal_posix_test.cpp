@@ -332,17 +332,22 @@ TEST(TerminalPty, SignalInTheQueryWindow)
         int status;
         std::string output;
         bool stops; // and is continued by the test
+        bool dumps_core = false;
     } rows[] = {
         {"Ctrl-C", key("\003"), 128 + SIGINT, shown + "\033[6n", false},
-        {"Ctrl-\\", key("\034"), 128 + SIGQUIT, shown + "\033[6n", false},
+        {"Ctrl-\\", key("\034"), 128 + SIGQUIT, shown + "\033[6n", false, true},
         {"SIGTERM", signal_to_program(SIGTERM), 128 + SIGTERM, shown + "\033[6n", false},
         {"SIGHUP", signal_to_program(SIGHUP), 128 + SIGHUP, shown + "\033[6n", false},
+        {"SIGUSR1", signal_to_program(SIGUSR1), 128 + SIGUSR1, shown + "\033[6n", false},
+        {"SIGALRM", signal_to_program(SIGALRM), 128 + SIGALRM, shown + "\033[6n", false},
+        {"SIGXCPU", signal_to_program(SIGXCPU), 128 + SIGXCPU, shown + "\033[6n", false, true},
         {"Ctrl-Z, then continued", key("\032"), 0, without_row, true},
+        {"SIGTTOU, then continued", signal_to_program(SIGTTOU), 0, without_row, true},
     };
     for (const Row& r : rows) {
         // QEMU writes its own line on the terminal when the program it runs
         // dumps core; the rest of the row would hold.
-        if (program_emulated && r.status == 128 + SIGQUIT) {
+        if (program_emulated && r.dumps_core) {
             RecordProperty("skipped_row", std::string(r.name) + ": QEMU reports the core dump");
             continue;
         }

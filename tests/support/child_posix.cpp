@@ -1,5 +1,6 @@
 #include "support/child.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -45,4 +46,15 @@ ChildResult run_in_child(const std::function<void()>& body)
     fclose(out);
     fclose(err);
     return result;
+}
+
+void signals_at_defaults()
+{
+    for (int sig = 1; sig < NSIG; sig++) {
+        if (sig != SIGKILL && sig != SIGSTOP)
+            signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 }

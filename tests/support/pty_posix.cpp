@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/child.hpp"
 #include "support/files.hpp"
 #include "support/program.hpp"
 
@@ -81,6 +82,7 @@ struct LeaderNote {
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
+        signals_at_defaults();
         if (!setup.background) {
             // Taking the foreground from the background raises SIGTTOU.
             signal(SIGTTOU, SIG_IGN);
