@@ -30,9 +30,9 @@ enum class OutWay {
 // Any other file is written in place, as the user set it up: a symlink, a
 // hard link and another user's file keep what they are. A regular file
 // written over keeps its earlier bytes aside and gets them back, and its
-// length, when a write fails. A FIFO or a device is not waited for: one
-// without a reader fails at once, and a reader that leaves early makes the
-// writes fail instead of ending the program.
+// length, when a write fails; two runs writing one file over take turns. A FIFO or a device is not
+// waited for: one without a reader fails at once, and a reader that leaves early makes the writes
+// fail instead of ending the program.
 struct OutFile {
     int fd;
     const char* name;

@@ -1,6 +1,7 @@
 #include "platform/outfile.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,30 @@ bool clear_nonblock(int fd)
     return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// Another run writing the same file in place finishes first: each writer
+// holds the file's lock from before it reads the earlier bytes to after the
+// cut, so that the file always ends as one whole text. That run's write
+// takes milliseconds; a lock held for seconds is someone else's, and the
+// file is then passed over. The wait lets the held signals through, as
+// nothing is written yet. A file system without locks is written unlocked.
+constexpr int lock_tries = 2000; // a millisecond apart
+constexpr timespec lock_pause = {0, 1000000};
+
+bool lock_file(OutFile& file)
+{
+    for (int i = 0; flock(file.fd, LOCK_EX | LOCK_NB) != 0; i++) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        if (i == lock_tries)
+            return false;
+        sigset_t held;
+        sigprocmask(SIG_SETMASK, &file.held.signals_before, &held);
+        nanosleep(&lock_pause, nullptr);
+        sigprocmask(SIG_SETMASK, &held, nullptr);
+    }
+    return true;
+}
+
 bool open_in_place(OutFile& file, bool absent, size_t most)
 {
     hold(file, end_signals());
@@ -131,6 +156,14 @@ bool open_in_place(OutFile& file, bool absent, size_t most)
     }
     file.fd = fd;
     if (S_ISREG(st.st_mode)) {
+        // The earlier length is the one the lock's last holder left.
+        if (!lock_file(file) || fstat(fd, &st) != 0) {
+            if (absent)
+                unlink(file.name);
+            close(fd);
+            outfile_release(file);
+            return false;
+        }
         file.way = OutWay::over;
         file.created = absent;
         keep_earlier(file, st, most);

@@ -17,6 +17,8 @@
 #include <poll.h>
 #include <pwd.h>
 #include <random>
+#include <thread>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -660,6 +662,114 @@ TEST(OutFile, SignalsAtRandomMoments)
         remove_tree(dir);
     }
     remove_tree(input_dir);
+}
+
+// How ULTIMA.DAT reaches one file from two working directories, each of
+// which holds a name of it.
+enum class Shared { symlink, hard_link };
+
+// Two directories whose ULTIMA.DAT is one file, dir/target, holding the
+// earlier text.
+void share_target(const std::string& dir, Shared how)
+{
+    write_file(dir + "/target", earlier_file);
+    for (const char* run : {"/a", "/b"}) {
+        std::string name = dir + run + "/ULTIMA.DAT";
+        if (mkdir((dir + run).c_str(), 0755) != 0)
+            abort();
+        int made = how == Shared::symlink ? symlink("../target", name.c_str())
+                                          : link((dir + "/target").c_str(), name.c_str());
+        if (made != 0)
+            abort();
+    }
+}
+
+// Starts the program in dir with its input from a file and its output
+// thrown away; its pid.
+pid_t start_quiet(const std::string& dir, const std::string& input)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        signals_at_defaults();
+        int in = open(input.c_str(), O_RDONLY);
+        int null = open("/dev/null", O_WRONLY);
+        if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 ||
+            chdir(dir.c_str()) != 0)
+            _exit(126);
+        exec_program(RAIZ_BINARY);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Two runs at once write one file in place: the one that comes second
+// waits for the first to finish, so the file ends as one whole text, the
+// second's. The first is stopped after its first block, with the second
+// started meanwhile and given time to write all of its text.
+TEST(OutFile, RunsWritingOneFileInPlaceTakeTurns)
+{
+    std::string input_dir = make_temp_dir("raiz-input");
+    std::string input = input_dir + "/input";
+    write_file(input, signal_input());
+    for (Shared how : {Shared::symlink, Shared::hard_link}) {
+        SCOPED_TRACE(how == Shared::symlink ? "symlink" : "hard link");
+        std::string dir = make_temp_dir("raiz-outfile");
+        share_target(dir, how);
+        int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, (dir + "/target").c_str(), IN_MODIFY), 0);
+        pid_t first = start_quiet(dir + "/a", input);
+        wait_for({watch, 0});
+        kill(first, SIGSTOP);
+        close(watch);
+        int wstatus = 0;
+        ASSERT_EQ(waitpid(first, &wstatus, WUNTRACED), first);
+        ASSERT_TRUE(WIFSTOPPED(wstatus));
+
+        RunResult second;
+        RunSetup setup;
+        setup.dir = dir + "/b";
+        std::thread run([&] { second = run_program(quadratic_input, std::nullopt, setup); });
+        usleep(300000);
+        kill(first, SIGCONT);
+        ASSERT_EQ(waitpid(first, &wstatus, 0), first);
+        run.join();
+        // The first run's search ends in the overflow stop, after its file.
+        EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.err, quadratic_err);
+        EXPECT_TRUE(same_bytes(read_file(dir + "/target"), quadratic_file));
+        remove_tree(dir);
+    }
+    remove_tree(input_dir);
+}
+
+// A lock that another program keeps on the file for seconds is not waited
+// out: the file is passed over, as one that cannot be written, and the run
+// goes on as ever.
+TEST(OutFile, FileLockedForLongIsPassedOver)
+{
+    std::string dir = make_temp_dir("raiz-outfile");
+    share_target(dir, Shared::symlink);
+    int fd = open((dir + "/target").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    RunSetup setup;
+    setup.dir = dir + "/a";
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    RunResult run = run_program(quadratic_input, std::nullopt, setup);
+    long waited_us = micro_seconds_since(start);
+    close(fd);
+    bool bad_time = false;
+    EXPECT_EQ(mask_time(run.out, bad_time), quadratic_out);
+    EXPECT_EQ(run.err, quadratic_err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(same_bytes(read_file(dir + "/target"), earlier_file));
+    // About two seconds: longer than any run's write, short of a hang.
+    EXPECT_GE(waited_us, 1500000);
+    EXPECT_LT(waited_us, 30000000);
+    remove_tree(dir);
 }
 
 } // namespace
