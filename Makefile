@@ -29,7 +29,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 # Empty: a new seed each time, printed with the run so that it can be given again.
 FUZZ_SEED ?=
-TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev groff-base python3 python3-mpmath
+TEST_PACKAGES := libgtest-dev tmux dpkg-dev lintian libmpfr-dev groff-base python3 python3-mpmath acl
 ARM_PACKAGES := g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64 tmux
 # Where long double is not the x87 format the program is built with the
 # software type, which needs MPFR.

@@ -2,7 +2,6 @@
 
 // The mode a file that the program creates is given.
 
-#include <sys/types.h>
-
-// 0666 less what the system's creation mask takes away.
-mode_t file_creation_mode();
+// A file just created with the mode 0666 given the mode that a new file
+// gets there; false when it cannot be.
+bool file_give_creation_mode(int fd);

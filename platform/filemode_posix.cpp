@@ -1,10 +1,8 @@
 #include "platform/filemode.hpp"
 
-#include <sys/stat.h>
-
-mode_t file_creation_mode()
+// The open gave it that already: 0666 less the creation mask, or what the
+// directory's default ACL leaves, as for any file made there.
+bool file_give_creation_mode(int)
 {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return true;
 }

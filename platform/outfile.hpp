@@ -26,13 +26,14 @@ enum class OutWay {
 
 // A file written whole or left as it was. The text goes to a new file beside
 // the name, renamed over it at the end, only where that keeps all the user
-// had: the name is absent, or a regular file of the user's with one link.
-// Any other file is written in place, as the user set it up: a symlink, a
-// hard link and another user's file keep what they are. A regular file
-// written over keeps its earlier bytes aside and gets them back, and its
-// length, when a write fails; two runs writing one file over take turns. A FIFO or a device is not
-// waited for: one without a reader fails at once, and a reader that leaves early makes the writes
-// fail instead of ending the program.
+// had: the name is absent, or a regular file of the user's with one link and
+// no ACL or other extended attribute. Any other file is written in place, as
+// the user set it up: a symlink, a hard link and another user's file keep
+// what they are. A regular file written over keeps its earlier bytes aside
+// and gets them back, and its length, when a write fails; two runs writing
+// one file over take turns. A FIFO or a device is not waited for: one
+// without a reader fails at once, and a reader that leaves early makes the
+// writes fail instead of ending the program.
 struct OutFile {
     int fd;
     const char* name;

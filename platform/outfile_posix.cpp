@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,54 @@ bool take_over(int fd, const struct stat& earlier)
     return fchmod(fd, earlier.st_mode & 07777) == 0;
 }
 
+// The tries at a free name beside the file, each a new random suffix.
+constexpr int name_tries = 100;
+
+// Made exclusively under the name's template, its XXXXXX replaced; a
+// descriptor, or -1.
+int create_exclusive(char* name, mode_t mode)
+{
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    char* x = name + strlen(name) - 6;
+    for (int i = 0; i < name_tries; i++) {
+        unsigned char bits[6];
+        if (getentropy(bits, sizeof bits) != 0)
+            return -1;
+        for (size_t k = 0; k < sizeof bits; k++)
+            x[k] = letters[bits[k] % (sizeof letters - 1)];
+        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// An ACL or any other extended attribute, which a new file would not carry.
+bool has_attributes(int fd)
+{
+    return flistxattr(fd, nullptr, 0) > 0;
+}
+
+// The file beside the name made ready: for an absent name, made as any new
+// file there is (the umask, or the directory's default ACL), so that it is
+// what an open of the name would have made; for an earlier file, private
+// until it takes over that file's group and mode, and only where the
+// directory gives it nothing that file lacks.
+int make_beside(char* temp, const struct stat* earlier)
+{
+    int fd = create_exclusive(temp, earlier != nullptr ? 0600 : 0666);
+    if (fd < 0)
+        return fd;
+    bool ready = earlier != nullptr ? !has_attributes(fd) && take_over(fd, *earlier)
+                                    : file_give_creation_mode(fd);
+    if (ready)
+        return fd;
+    close(fd);
+    name_remove(temp);
+    return -1;
+}
+
 // earlier: the file the name holds, or null for an absent name.
 bool open_beside(OutFile& file, const struct stat* earlier)
 {
@@ -58,18 +107,8 @@ bool open_beside(OutFile& file, const struct stat* earlier)
     memcpy(file.temp, file.name, length);
     memcpy(file.temp + length, suffix, sizeof suffix);
     hold(file, end_signals());
-    // Created exclusively, with mode 0600; given its final mode at once.
-    int fd = mkostemp(file.temp, O_CLOEXEC);
+    int fd = make_beside(file.temp, earlier);
     if (fd < 0) {
-        outfile_release(file);
-        outfile_drop_temp(file);
-        return false;
-    }
-    bool ready =
-        earlier != nullptr ? take_over(fd, *earlier) : fchmod(fd, file_creation_mode()) == 0;
-    if (!ready) {
-        close(fd);
-        name_remove(file.temp);
         outfile_release(file);
         outfile_drop_temp(file);
         return false;
@@ -197,9 +236,9 @@ bool outfile_open(OutFile& file, const char* name, size_t most)
     }
     // A rename would take from any other file what the user set up: its
     // other names, its owner, the protection of a file the user may not
-    // write.
+    // write, its ACL and other extended attributes.
     bool own = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
-               access(name, W_OK) == 0;
+               access(name, W_OK) == 0 && llistxattr(name, nullptr, 0) <= 0;
     return (own && open_beside(file, &st)) || open_in_place(file, false, most);
 }
 

@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "support/files.hpp"
 #include "support/program.hpp"
 #include "support/real_literal.hpp"
+#include "support/shell.hpp"
 #include "support/whole_run.hpp"
 
 namespace {
@@ -724,7 +726,7 @@ TEST(OutFile, RunsWritingOneFileInPlaceTakeTurns)
         close(watch);
         int wstatus = 0;
         ASSERT_EQ(waitpid(first, &wstatus, WUNTRACED), first);
-        ASSERT_TRUE(WIFSTOPPED(wstatus));
+        ASSERT_TRUE(WIFSTOPPED(wstatus)) << "status " << std::hex << wstatus;
 
         RunResult second;
         RunSetup setup;
@@ -770,6 +772,105 @@ TEST(OutFile, FileLockedForLongIsPassedOver)
     EXPECT_GE(waited_us, 1500000);
     EXPECT_LT(waited_us, 30000000);
     remove_tree(dir);
+}
+
+// The file's ACL as getfacl lists it, without its name.
+std::string acl_of(const std::string& path)
+{
+    return shell("getfacl -cp " + shell_quoted(path) + " 2>&1");
+}
+
+// Why ACLs cannot be tried here, or empty when they can.
+std::string why_no_acls(const std::string& dir)
+{
+    std::string probe = dir + "/probe";
+    write_file(probe, "");
+    std::string said = shell("setfacl -m u:nobody:rw " + shell_quoted(probe) + " 2>&1 || echo failed");
+    unlink(probe.c_str());
+    if (said.empty())
+        return "";
+    return "setfacl cannot give a file an ACL here (the acl package, a file system with ACLs): " +
+           said;
+}
+
+enum class Earlier { none, plain, with_acl, with_attribute };
+
+struct AclRow {
+    const char* name;
+    bool default_acl; // the directory gives new files an ACL
+    Earlier earlier;
+};
+
+// An ACL or another extended attribute is part of what the user set up: a
+// file that has one is written in place and keeps it. A new file is made as
+// any new file in that directory is, with the directory's default ACL; an
+// earlier file without one is written in place rather than replaced by a
+// new file that would bring the directory's.
+TEST(OutFile, AclsAndExtendedAttributes)
+{
+    const AclRow rows[] = {
+        {"own file with an ACL", false, Earlier::with_acl},
+        {"own file with a user attribute", false, Earlier::with_attribute},
+        {"no earlier file, a directory's default ACL", true, Earlier::none},
+        {"a plain earlier file, a directory's default ACL", true, Earlier::plain},
+        {"own file with an ACL, a directory's default ACL", true, Earlier::with_acl},
+    };
+    for (const AclRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string dir = make_temp_dir("raiz-outfile");
+        std::string why = why_no_acls(dir);
+        if (!why.empty()) {
+            remove_tree(dir);
+            GTEST_SKIP() << why;
+        }
+        std::string path = dir + "/ULTIMA.DAT";
+        if (r.earlier != Earlier::none) {
+            earlier_at(dir, earlier_file);
+            ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        }
+        if (r.earlier == Earlier::with_acl) {
+            ASSERT_EQ(shell("setfacl -m u:nobody:rw " + shell_quoted(path) + " 2>&1"), "");
+        }
+        if (r.earlier == Earlier::with_attribute &&
+            setxattr(path.c_str(), "user.raiz", "kept", 4, 0) != 0) {
+            RecordProperty("skipped_row", std::string(r.name) + ": no user attributes here");
+            remove_tree(dir);
+            continue;
+        }
+        if (r.default_acl) {
+            ASSERT_EQ(shell("setfacl -d -m u:nobody:rw " + shell_quoted(dir) + " 2>&1"), "");
+        }
+        struct stat before = {};
+        stat(path.c_str(), &before);
+        std::string acl_before = acl_of(path);
+        RunSetup setup;
+        setup.dir = dir;
+        expect_run(quadratic_input, std::nullopt, quadratic_out, quadratic_err, 0, quadratic_file,
+                   setup);
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        if (r.earlier == Earlier::none) {
+            // What the directory gives a file made there now.
+            std::string touched = dir + "/touched";
+            int fd = open(touched.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            ASSERT_GE(fd, 0);
+            close(fd);
+            struct stat made;
+            ASSERT_EQ(stat(touched.c_str(), &made), 0);
+            EXPECT_EQ(after.st_mode & 07777, made.st_mode & 07777);
+            EXPECT_EQ(acl_of(path), acl_of(touched));
+        } else {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+            EXPECT_EQ(acl_of(path), acl_before);
+        }
+        if (r.earlier == Earlier::with_attribute) {
+            char value[8] = {};
+            EXPECT_EQ(getxattr(path.c_str(), "user.raiz", value, sizeof value), 4);
+            EXPECT_STREQ(value, "kept");
+        }
+        remove_tree(dir);
+    }
 }
 
 } // namespace

@@ -37,6 +37,9 @@ TEST(WholeRunFile, ModeOfTheNewFile)
         {"earlier 0640 kept under umask 0", 0, 0640, 0640},
         {"earlier 0604 kept under umask 077", 077, 0604, 0604},
         {"earlier 0666 kept under umask 022", 022, 0666, 0666},
+        {"earlier set-user-ID 04755 kept", 022, 04755, 04755},
+        {"earlier set-group-ID 02750 kept", 022, 02750, 02750},
+        {"earlier sticky 01644 kept", 022, 01644, 01644},
     };
     for (const Row& r : rows) {
         RunSetup setup;
