@@ -1,15 +1,23 @@
 // Whole runs at the program's limits: the largest degree through a pipe,
-// lines of 100 characters, coefficient storage that cannot be had, and a
-// check under LeakSanitizer that a run which finds a root leaves no storage.
+// lines of 100 characters, a small stack, coefficient storage that cannot be
+// had, and a check under LeakSanitizer that a run which finds a root leaves
+// no storage.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
+#include <sys/personality.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "support/build.hpp"
+#include "support/child.hpp"
+#include "support/files.hpp"
+#include "support/fixture.hpp"
 #include "support/program.hpp"
 #include "support/whole_run.hpp"
 
@@ -151,6 +159,94 @@ TEST(HundredCharacterLines, ReadListedAndSaved)
                        .after_echo = status_line,
                        .after_prompts = fp_overflow,
                        .status = 1});
+}
+
+// A whole run on a small stack: what it is given and what it must give.
+struct StackRow {
+    std::string name;
+    rlim_t stack;
+    bool fixed_layout; // the stack's start not moved at random
+    bool fifo;         // ULTIMA.DAT a FIFO without a reader: the listing forms its own texts
+    Fixture run;
+};
+
+// The largest degree, 1, -1 and zeros, trimmed to z - 1.
+StackRow largest_on_stack(const std::string& name, rlim_t stack, bool fixed_layout, bool fifo)
+{
+    std::vector<std::string> texts = texts_of({{"1", "-1"}, zeros(largest - 1)});
+    std::optional<std::string> file;
+    if (!fifo)
+        file = file_of(texts);
+    Fixture run;
+    run.input = std::to_string(largest) + "\n1\n-1\n" + repeat("0\n", largest - 1);
+    run.out = echo_text(largest, listing_of(texts)) + status_line + "\r" + root_at_one;
+    run.err = degree_prompt() + coefficient_prompts(largest);
+    run.status = 0;
+    run.file = file;
+    return {name, stack, fixed_layout, fifo, run};
+}
+
+// Why the stack's start cannot be fixed for a run here, or empty.
+std::string why_no_fixed_layout()
+{
+    ChildResult probe = run_in_child([] { _exit(personality(ADDR_NO_RANDOMIZE) == -1 ? 1 : 0); });
+    return probe.status == 0 ? "" : "this system does not let a process turn off the "
+                                    "randomization of its layout (a container's filter)";
+}
+
+// Read by the C library, whose reading of a decimal of more than 19
+// significant digits takes some 10 KiB of stack of its own.
+const std::set<std::string> library_read = {"needs-muller", "no-root"};
+
+void expect_run_on_stack(const StackRow& r)
+{
+    SCOPED_TRACE(r.name + ", " + std::to_string(r.stack / 1024) + " KiB" +
+                 (r.fixed_layout ? "" : ", as started"));
+    RunSetup setup = r.run.setup;
+    setup.before_exec = [&r] {
+        if (r.run.setup.before_exec)
+            r.run.setup.before_exec();
+        if (r.fixed_layout && personality(ADDR_NO_RANDOMIZE) == -1)
+            _exit(125);
+        if (r.fifo && mkfifo("ULTIMA.DAT", 0666) != 0)
+            _exit(125);
+        rlimit lim = {r.stack, r.stack};
+        if (setrlimit(RLIMIT_STACK, &lim) != 0)
+            _exit(125);
+    };
+    const Fixture& f = r.run;
+    expect_run(f.input, f.earlier, f.out, f.err, f.status, f.file, setup);
+}
+
+// No buffer of the run's own sits on the stack: every path, the report, the
+// stops and the listing formed from the file's texts or its own, runs on 16
+// KiB, about what the system's loader and C library take before the program
+// does anything. The system starts the stack at a random offset of up to 8
+// KiB below its top, which the limit counts, so those runs are started
+// without it; every reference run also runs on 32 KiB as started, and the
+// listing's own path on 64 KiB.
+TEST(SmallStack, EveryPathRunsOnSixteenKiB)
+{
+    if (address_sanitized)
+        GTEST_SKIP() << "the address sanitizer's runtime needs more stack than that to start";
+    if (program_emulated)
+        GTEST_SKIP() << "under the emulator the limit binds the emulator's own stack";
+    std::string why = why_no_fixed_layout();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const rlim_t kib = 1024;
+    for (const std::string& name : fixture_names()) {
+        StackRow row = {name, library_read.count(name) ? 20 * kib : 16 * kib, true, false, {}};
+        std::string error;
+        ASSERT_TRUE(read_fixture(name, row.run, error)) << error;
+        expect_run_on_stack(row);
+        row.stack = 32 * kib;
+        row.fixed_layout = false;
+        expect_run_on_stack(row);
+    }
+    expect_run_on_stack(largest_on_stack("largest degree", 16 * kib, true, false));
+    expect_run_on_stack(largest_on_stack("largest degree, ULTIMA.DAT a FIFO", 16 * kib, true, true));
+    expect_run_on_stack(largest_on_stack("largest degree, ULTIMA.DAT a FIFO", 64 * kib, false, true));
 }
 
 // A resource limit that a run is started under: its soft limit, and its hard

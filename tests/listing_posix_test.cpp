@@ -69,14 +69,14 @@ TEST(PolyList, Width78)
         EXPECT_EQ(listed(c.coef, 78), c.want) << c.name;
 }
 
-// Rows are formed in a buffer of 4096 bytes; a row that outgrows it, at a
+// Rows are formed in a buffer of 512 bytes; a row that outgrows it, at a
 // width far past the screen's, still comes out whole and in order.
 TEST(PolyList, RowsLongerThanTheRowBuffer)
 {
     const Complex t14 = Complex{2.5_r, 3.25_r};
     const std::string item = "  2.5000+3.2500i";
-    // 16 bytes an item: 256 of them fill the buffer exactly.
-    for (size_t count : {255u, 256u, 257u, 513u, 2047u, 2048u, 2049u}) {
+    // 16 bytes an item: 32 of them fill the buffer exactly.
+    for (size_t count : {31u, 32u, 33u, 65u, 255u, 2047u, 2048u, 2049u}) {
         std::vector<Complex> coef(count, t14);
         std::string want;
         for (size_t k = 0; k < count; k++)

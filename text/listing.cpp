@@ -21,8 +21,10 @@ const char* lead_of(int& col, int16_t n, int16_t width)
     return "  ";
 }
 
-// A row is formed in this much; a longer one is written in pieces of it.
-constexpr size_t row_block_size = 4096;
+// A row is formed in this much, on the stack, which must stay small; a row
+// at the screen's width takes a fraction of it, and a longer one is written
+// in pieces of it.
+constexpr size_t row_block_size = 512;
 
 // Longest text with its lead.
 constexpr size_t held_item_size = complex_text_size + 2;
