@@ -114,7 +114,10 @@ char** console_arguments(int argc, char* argv[])
 
 void console_setup()
 {
-    // The same bytes as on Linux through pipes and files: LF line ends.
+    // The same bytes as on Linux through pipes and files: LF line ends out,
+    // and in every byte as it stands, so that a Ctrl-Z byte does not end
+    // redirected input and a CR before the LF is read as on Linux.
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     setvbuf(stdout, nullptr, _IONBF, 0);

@@ -34,6 +34,11 @@ std::vector<WindowsRun> windows_runs()
         {"lines_ending_in_cr_lf", "1\r\n1\r\n-1\r\n", std::nullopt,
          echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
          degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", nullptr},
+        // Read as bytes, as on Linux: a Ctrl-Z byte is none of the input's
+        // end, and a CR before the LF is passed over by the reader.
+        {"control_z_bytes_in_redirected_input", "2\n1\x1a\n\x1a-3\r\n2\n", std::nullopt,
+         echo_text(2, "  1  -3  2") + status_line + "\r" + root_at_one,
+         degree_prompt() + coefficient_prompts(2), 0, "1 -3 2 ", nullptr},
         {"earlier_file_replaced", "1\n1\n-1\n", earlier_file,
          echo_text(1, "  1  -1") + status_line + "\r" + root_at_one,
          degree_prompt() + coefficient_prompts(1), 0, "1 -1 ", nullptr},
