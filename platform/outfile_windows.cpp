@@ -130,10 +130,11 @@ bool open_in_place(OutFile& file, bool absent, size_t most)
     return true;
 }
 
-// More names than one, or a link: what moving a new file over it would lose.
+// More names than one, a link, or the hidden or system mark: what moving a
+// new file over it would lose.
 bool kept_in_place(const wchar_t* name, DWORD attributes)
 {
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
         return true;
     HANDLE h = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);

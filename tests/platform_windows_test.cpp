@@ -311,4 +311,49 @@ TEST_F(OutFileWindows, FileInUseIsPassedOver)
     EXPECT_EQ(names_here(), "ULTIMA.DAT ");
 }
 
+// The file's index, the same while it is the same file; 0 when it cannot be
+// read.
+unsigned long long file_index(const char* name)
+{
+    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool got = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return got ? (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow
+               : 0;
+}
+
+struct MarkRow {
+    const char* name;
+    DWORD marks;
+};
+
+// A hidden or system file keeps its marks: it is written in place, as a new
+// file moved over it would have none.
+TEST_F(OutFileWindows, HiddenOrSystemFileIsWrittenInPlaceAndKeepsItsMarks)
+{
+    const DWORD both = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const MarkRow rows[] = {
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"system", FILE_ATTRIBUTE_SYSTEM},
+        {"hidden and system", both},
+    };
+    for (const MarkRow& row : rows) {
+        write_text("ULTIMA.DAT", "antes de tudo ");
+        ASSERT_TRUE(SetFileAttributesA("ULTIMA.DAT", row.marks)) << row.name;
+        ASSERT_EQ(GetFileAttributesA("ULTIMA.DAT") & both, row.marks) << row.name;
+        unsigned long long before = file_index("ULTIMA.DAT");
+        EXPECT_TRUE(save("ULTIMA.DAT", "1 2 ")) << row.name;
+        EXPECT_EQ(read_text("ULTIMA.DAT"), "1 2 ") << row.name;
+        EXPECT_EQ(GetFileAttributesA("ULTIMA.DAT") & both, row.marks) << row.name;
+        EXPECT_EQ(file_index("ULTIMA.DAT"), before) << row.name;
+        EXPECT_EQ(names_here(), "ULTIMA.DAT ") << row.name;
+        SetFileAttributesA("ULTIMA.DAT", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA("ULTIMA.DAT");
+    }
+}
+
 } // namespace
