@@ -1,13 +1,18 @@
 // The Windows build's own services: when it waits for Enter, the fault of a
-// floating-point trap, and how ULTIMA.DAT is replaced.
+// floating-point trap, the clock's hundredths, the console's rows, and how
+// ULTIMA.DAT is replaced.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/clock.hpp"
+#include "platform/console.hpp"
 #include "platform/console_windows.hpp"
 #include "platform/outfile.hpp"
 #include "real/fpstop_windows.hpp"
@@ -354,6 +359,218 @@ TEST_F(OutFileWindows, HiddenOrSystemFileIsWrittenInPlaceAndKeepsItsMarks)
         SetFileAttributesA("ULTIMA.DAT", FILE_ATTRIBUTE_NORMAL);
         DeleteFileA("ULTIMA.DAT");
     }
+}
+
+// A symbolic link is written through: the link stays, its target takes the
+// text.
+TEST_F(OutFileWindows, SymbolicLinkIsWrittenThrough)
+{
+    write_text("ALVO.DAT", "antes de tudo ");
+    // Without the privilege, a system in developer mode lets anyone make one.
+    if (!CreateSymbolicLinkA("ULTIMA.DAT", "ALVO.DAT", 0) &&
+        !CreateSymbolicLinkA("ULTIMA.DAT", "ALVO.DAT",
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "no symbolic link can be made here (error " << GetLastError() << ")";
+    // Wine 8 makes the link but writes over the link itself, not its target.
+    FILE* through = fopen("ULTIMA.DAT", "r+b");
+    bool written_through = through != nullptr && fputc('A', through) == 'A';
+    if (through != nullptr)
+        fclose(through);
+    written_through = written_through && read_text("ALVO.DAT") == "Antes de tudo ";
+    if (!written_through)
+        GTEST_SKIP() << "this system does not write through a symbolic link to a file";
+    EXPECT_TRUE(save("ULTIMA.DAT", "1 2 "));
+    EXPECT_EQ(read_text("ALVO.DAT"), "1 2 ");
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "1 2 ");
+    EXPECT_NE(GetFileAttributesA("ULTIMA.DAT") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_EQ(names_here(), "ALVO.DAT ULTIMA.DAT ");
+}
+
+// The names beside ULTIMA.DAT that a run of this process number tries, in
+// order: the number and a count.
+std::vector<std::string> names_beside(unsigned count)
+{
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < count; i++)
+        names.push_back("ULTIMA.DAT." + std::to_string(GetCurrentProcessId()) + "-" +
+                        std::to_string(i));
+    return names;
+}
+
+// Each name, in the order given, as names_here lists them.
+std::string listed(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += name + " ";
+    return text;
+}
+
+struct TakenRow {
+    const char* name;
+    unsigned taken; // names beside left by an earlier run of this number
+    bool earlier;   // an earlier ULTIMA.DAT
+    bool beside;    // the text went beside and was moved over, else in place
+};
+
+// Names left beside by an earlier run of the same process number are tried
+// past; with all of them taken the file is written in place, or made there.
+TEST_F(OutFileWindows, NamesBesideThatAreTakenAreTriedPast)
+{
+    const TakenRow rows[] = {
+        {"five taken, over an earlier file", 5, true, true},
+        {"ninety-nine taken, no earlier file", 99, false, true},
+        {"all taken, over an earlier file", 100, true, false},
+        {"all taken, no earlier file", 100, false, false},
+    };
+    for (const TakenRow& row : rows) {
+        std::vector<std::string> taken = names_beside(row.taken);
+        for (const std::string& name : taken)
+            write_text(name.c_str(), "deixado ");
+        if (row.earlier)
+            write_text("ULTIMA.DAT", "antes de tudo ");
+        unsigned long long before = file_index("ULTIMA.DAT");
+        EXPECT_TRUE(save("ULTIMA.DAT", "1 2 ")) << row.name;
+        EXPECT_EQ(read_text("ULTIMA.DAT"), "1 2 ") << row.name;
+        if (row.earlier) {
+            EXPECT_EQ(file_index("ULTIMA.DAT") != before, row.beside) << row.name;
+        }
+        for (const std::string& name : taken)
+            EXPECT_EQ(read_text(name.c_str()), "deixado ") << row.name << ": " << name;
+        std::vector<std::string> all = taken;
+        all.push_back("ULTIMA.DAT");
+        EXPECT_EQ(names_here(), listed(all)) << row.name;
+        for (const std::string& name : all)
+            DeleteFileA(name.c_str());
+    }
+}
+
+// With no name beside to be had, an absent ULTIMA.DAT is made in place; a
+// write that then fails removes it again.
+TEST_F(OutFileWindows, FileMadeInPlaceIsRemovedAfterAFailedWrite)
+{
+    std::vector<std::string> taken = names_beside(100);
+    for (const std::string& name : taken)
+        write_text(name.c_str(), "deixado ");
+    OutFile file;
+    ASSERT_TRUE(outfile_open(file, "ULTIMA.DAT", 20));
+    EXPECT_EQ(file.way, OutWay::over);
+    EXPECT_TRUE(file.created);
+    write(file, "novo ");
+    {
+        WritesRefused refused(file.fd);
+        write(file, "mais ");
+    }
+    EXPECT_FALSE(outfile_close(file));
+    EXPECT_EQ(read_text("ULTIMA.DAT"), "(absent)");
+    EXPECT_EQ(names_here(), listed(taken));
+}
+
+// The clock's hundredths are the milliseconds' tens, truncated: read between
+// two readings of the system's time in one second, they lie between theirs.
+TEST(ClockWindows, HundredthsAreTheMillisecondsByTen)
+{
+    int telling = 0; // samples past the first tenth, which a wrong divisor would miss
+    for (int i = 0; i < 1000 && telling < 20; i++) {
+        SYSTEMTIME a, b;
+        uint8_t hours, minutes, seconds, hundredths;
+        GetLocalTime(&a);
+        clock_time_of_day(hours, minutes, seconds, hundredths);
+        GetLocalTime(&b);
+        if (a.wSecond != b.wSecond)
+            continue;
+        EXPECT_EQ(seconds, a.wSecond);
+        EXPECT_GE(hundredths, a.wMilliseconds / 10) << a.wMilliseconds;
+        EXPECT_LE(hundredths, b.wMilliseconds / 10) << b.wMilliseconds;
+        if (a.wMilliseconds >= 100)
+            telling++;
+        Sleep(13);
+    }
+    EXPECT_GT(telling, 0);
+}
+
+// The console of this process made standard output while it lasts; a
+// process without one (its streams on pipes) is given one.
+class OwnConsole {
+  public:
+    OwnConsole()
+    {
+        out_ = GetStdHandle(STD_OUTPUT_HANDLE);
+        console_ = open_output();
+        if (console_ == INVALID_HANDLE_VALUE && (FreeConsole(), AllocConsole()))
+            console_ = open_output();
+        if (console_ != INVALID_HANDLE_VALUE)
+            SetStdHandle(STD_OUTPUT_HANDLE, console_);
+    }
+    ~OwnConsole()
+    {
+        SetStdHandle(STD_OUTPUT_HANDLE, out_);
+        if (console_ != INVALID_HANDLE_VALUE)
+            CloseHandle(console_);
+    }
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+    // Its window, when there is one.
+    bool window(SMALL_RECT& w)
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (console_ == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console_, &info))
+            return false;
+        w = info.srWindow;
+        buffer_rows_ = info.dwSize.Y;
+        return true;
+    }
+    SHORT buffer_rows() const
+    {
+        return buffer_rows_;
+    }
+    bool cursor_at(SHORT y)
+    {
+        return SetConsoleCursorPosition(console_, {0, y}) != 0;
+    }
+    SHORT cursor_y()
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(console_, &info);
+        return info.dwCursorPosition.Y;
+    }
+
+  private:
+    static HANDLE open_output()
+    {
+        return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    HANDLE out_;
+    HANDLE console_;
+    SHORT buffer_rows_ = 0;
+};
+
+// The cursor's row counts from the window's top, its last row included; a
+// cursor below the window has none. A move reaches the window's last row
+// and no further.
+TEST(ConsoleWindows, RowsOfTheWindowToItsLast)
+{
+    OwnConsole console;
+    SMALL_RECT w;
+    if (!console.window(w))
+        GTEST_SKIP() << "no console can be had here";
+    const SHORT rows = static_cast<SHORT>(w.Bottom - w.Top + 1);
+    ASSERT_TRUE(console.cursor_at(w.Top));
+    EXPECT_EQ(console_cursor_row(), 1);
+    ASSERT_TRUE(console.cursor_at(w.Bottom));
+    EXPECT_EQ(console_cursor_row(), rows);
+    if (w.Bottom + 1 < console.buffer_rows()) {
+        ASSERT_TRUE(console.cursor_at(static_cast<SHORT>(w.Bottom + 1)));
+        EXPECT_EQ(console_cursor_row(), 0) << "below the window";
+    }
+    EXPECT_TRUE(console_move(1, rows));
+    EXPECT_EQ(console.cursor_y(), w.Bottom);
+    EXPECT_TRUE(console_move(1, 1));
+    EXPECT_EQ(console.cursor_y(), w.Top);
+    EXPECT_FALSE(console_move(1, static_cast<int16_t>(rows + 1)));
+    EXPECT_EQ(console.cursor_y(), w.Top);
 }
 
 } // namespace

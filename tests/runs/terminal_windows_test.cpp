@@ -173,4 +173,19 @@ TEST(WindowsConsole, ArrowKeysEditTheTypedLine)
     EXPECT_EQ(wait_for_exit(pane), 0);
 }
 
+// The tests of the Windows suite that need a console of their own, which
+// ctest does not give it: run here on Wine's console, where they must pass,
+// none skipped.
+TEST(WindowsConsole, SuiteTestsOfTheConsole)
+{
+    REQUIRE_TMUX();
+    Pane pane = pane_start("suite", program_command(shell_quoted(RAIZ_TESTS_OF)) +
+                                        " --gtest_filter='ConsoleWindows.*' >suite 2>&1");
+    auto stop = stop_at_end(pane);
+    EXPECT_EQ(wait_for_exit(pane), 0);
+    std::string out = read_file(pane.dir + "/suite");
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+}
+
 } // namespace
