@@ -89,8 +89,12 @@ test-windows:
 	@mkdir -p $(WIN_BUILD)/wine
 	@# A server left by a run stopped on the way would refuse a new one.
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
-	$(WINE_ENV) wineserver -p
+	@# A new prefix's first boot goes on after wineboot returns (services,
+	@# the desktop, the setup's own programs): its server is waited out, so
+	@# that none of that runs beside the tests, before theirs starts.
 	$(WINE_ENV) wineboot -i >/dev/null 2>&1
+	$(WINE_ENV) wineserver -w
+	$(WINE_ENV) wineserver -p
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake -S . -B $(WIN_RUNS) $(CHECKED) $(OTHER_TREE) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
 	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_tests
