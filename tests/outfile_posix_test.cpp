@@ -686,16 +686,16 @@ void share_target(const std::string& dir, Shared how)
     }
 }
 
-// Starts the program in dir with its input from a file and its output
-// thrown away; its pid.
-pid_t start_quiet(const std::string& dir, const std::string& input)
+// Starts the program in dir with its input from a file, its standard output
+// the given descriptor and its prompts thrown away; its pid.
+pid_t start_with_output(const std::string& dir, const std::string& input, int out)
 {
     pid_t pid = fork();
     if (pid == 0) {
         signals_at_defaults();
         int in = open(input.c_str(), O_RDONLY);
         int null = open("/dev/null", O_WRONLY);
-        if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 ||
+        if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(null, 2) < 0 ||
             chdir(dir.c_str()) != 0)
             _exit(126);
         exec_program(RAIZ_BINARY);
@@ -707,7 +707,9 @@ pid_t start_quiet(const std::string& dir, const std::string& input)
 // Two runs at once write one file in place: the one that comes second
 // waits for the first to finish, so the file ends as one whole text, the
 // second's. The first is stopped after its first block, with the second
-// started meanwhile and given time to write all of its text.
+// started meanwhile and given time to write all of its text. The first's
+// output is a pipe that is not read, so that it waits there after its file
+// rather than ending before the stop finds it.
 TEST(OutFile, RunsWritingOneFileInPlaceTakeTurns)
 {
     std::string input_dir = make_temp_dir("raiz-input");
@@ -720,7 +722,10 @@ TEST(OutFile, RunsWritingOneFileInPlaceTakeTurns)
         int watch = inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(inotify_add_watch(watch, (dir + "/target").c_str(), IN_MODIFY), 0);
-        pid_t first = start_quiet(dir + "/a", input);
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        pid_t first = start_with_output(dir + "/a", input, out[1]);
+        close(out[1]);
         wait_for({watch, 0});
         kill(first, SIGSTOP);
         close(watch);
@@ -734,10 +739,9 @@ TEST(OutFile, RunsWritingOneFileInPlaceTakeTurns)
         std::thread run([&] { second = run_program(quadratic_input, std::nullopt, setup); });
         usleep(300000);
         kill(first, SIGCONT);
-        ASSERT_EQ(waitpid(first, &wstatus, 0), first);
         run.join();
-        // The first run's search ends in the overflow stop, after its file.
-        EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1);
+        close(out[0]);
+        ASSERT_EQ(waitpid(first, &wstatus, 0), first);
         EXPECT_EQ(second.status, 0);
         EXPECT_EQ(second.err, quadratic_err);
         EXPECT_TRUE(same_bytes(read_file(dir + "/target"), quadratic_file));
