@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -31,12 +34,35 @@
 
 #include "platform/outfile.hpp"
 #include "text/file.hpp"
+#include "support/build.hpp"
 #include "support/child.hpp"
 #include "support/files.hpp"
 #include "support/program.hpp"
 #include "support/real_literal.hpp"
 #include "support/shell.hpp"
 #include "support/whole_run.hpp"
+
+namespace {
+
+// The descriptor whose close the test program's close() reports failed.
+int failing_close = -1;
+
+} // namespace
+
+// close(2) for the whole test program: the system's own, except that the
+// descriptor failing_close names is closed and then reported failed, as a
+// file system that reports a write's error only at the close (NFS) does.
+extern "C" int close(int fd)
+{
+    static const auto system_close = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    int closed = system_close(fd);
+    if (closed == 0 && fd == failing_close) {
+        failing_close = -1;
+        errno = EIO;
+        return -1;
+    }
+    return closed;
+}
 
 namespace {
 
@@ -183,6 +209,8 @@ TEST(OutFile, SaveWholeOrNotAtAll)
          {{"ULTIMA.DAT", text}, {"target", text}}},
         {"through a link, a write fails", link_to(earlier_file), 100, 0,
          {{"ULTIMA.DAT", earlier_file}, {"target", earlier_file}}},
+        {"through a link, a write fails past a shorter file's end", link_to(target_of_3000), 5000,
+         0, {{"ULTIMA.DAT", target_of_3000}, {"target", target_of_3000}}},
         {"through a link, a write fails within a longer file", link_to(target_of_3000), 2000, 0,
          {{"ULTIMA.DAT", target_of_3000}, {"target", target_of_3000}}},
         {"a second name, all written", second_name, 0, 1, {{"ULTIMA.DAT", text}, {"second", text}}},
@@ -873,6 +901,168 @@ TEST(OutFile, AclsAndExtendedAttributes)
             EXPECT_EQ(getxattr(path.c_str(), "user.raiz", value, sizeof value), 4);
             EXPECT_STREQ(value, "kept");
         }
+        remove_tree(dir);
+    }
+}
+
+// A close that fails after the last write: a file beside the name is
+// removed and the earlier file stays; a file written in place keeps the
+// text, which nothing can take back once the file is closed.
+TEST(OutFile, CloseThatFails)
+{
+    const std::string text = file_of(long_texts());
+    const SaveRow rows[] = {
+        {"own file, replaced beside", [](const std::string& d) { earlier_at(d, earlier_file); }, 0,
+         0, {{"ULTIMA.DAT", earlier_file}}},
+        {"no earlier file", nullptr, 0, 0, {}},
+        {"through a link, written in place", link_to(earlier_file), 0, 0,
+         {{"ULTIMA.DAT", text}, {"target", text}}},
+    };
+    for (const SaveRow& r : rows) {
+        std::string dir = make_temp_dir("raiz-outfile");
+        if (r.prepare)
+            r.prepare(dir);
+        std::string path = dir + "/" + r.file;
+        ChildResult run = run_in_child([&] {
+            OutFile file;
+            if (!outfile_open(file, path.c_str(), text.size()))
+                _exit(2);
+            outfile_write(file, text.data(), text.size());
+            failing_close = file.fd;
+            _exit(outfile_close(file) ? 1 : 0);
+        });
+        EXPECT_EQ(run.status, r.result) << r.name << ": 1 is a close taken for a success";
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : r.after) {
+            names.push_back(name);
+            EXPECT_TRUE(same_bytes(read_file(dir + "/" + name), bytes)) << r.name << ": " << name;
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(dir_entries(dir), names) << r.name;
+        remove_tree(dir);
+    }
+}
+
+// Once a write has failed none other is made, even one that could succeed
+// by then (a limit raised, room freed): the file never holds text past a
+// gap. The first write meets a limit of 100 bytes, the second none.
+TEST(OutFile, NoWriteAfterAFailedOne)
+{
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over a link" : "a new file beside");
+        std::string dir = make_temp_dir("raiz-outfile");
+        if (earlier)
+            link_to(earlier_file)(dir);
+        std::string path = dir + "/ULTIMA.DAT";
+        ChildResult run = run_in_child([&] {
+            outfile_setup();
+            OutFile file;
+            if (!outfile_open(file, path.c_str(), 1000))
+                _exit(2);
+            rlimit lim;
+            getrlimit(RLIMIT_FSIZE, &lim);
+            rlimit low = {100, lim.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &low);
+            const std::string first(200, 'a');
+            outfile_write(file, first.data(), first.size());
+            setrlimit(RLIMIT_FSIZE, &lim);
+            const std::string second(50, 'b');
+            outfile_write(file, second.data(), second.size());
+            struct stat st;
+            if (fstat(file.fd, &st) != 0)
+                _exit(3);
+            _exit(st.st_size == 100 ? 0 : 1);
+        });
+        EXPECT_EQ(run.status, 0) << "1: written after the failure";
+        remove_tree(dir);
+    }
+}
+
+// The signal mask as it stands.
+sigset_t current_mask()
+{
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    return mask;
+}
+
+bool same_mask(const sigset_t& a, const sigset_t& b)
+{
+    for (int sig = 1; sig < NSIG; sig++)
+        if (sigismember(&a, sig) != sigismember(&b, sig))
+            return false;
+    return true;
+}
+
+struct MaskRow {
+    const char* name;
+    std::function<void(const std::string& dir)> prepare;
+    std::string file;
+    bool opens;
+    bool interrupt_held; // while open: a file written over or beside, not a FIFO
+    bool reader = false; // the child reads the FIFO
+};
+
+// What the checks in the child found, as its exit status.
+enum MaskFault {
+    mask_fine = 0,
+    open_result = 1,
+    earlier_mask_replaced = 2, // a signal blocked before no longer blocked while open
+    interrupt_state = 3,       // SIGINT held where it may not be, or not held where it must
+    pipe_let_through = 4,      // SIGPIPE not held while the file is open
+    mask_not_given_back = 5,   // after the open's failure or the close
+};
+
+// The signals the open holds are added to those held before, and given back
+// whatever the way the file goes: after a refused open, after a file beside
+// that cannot be made, and at once for a FIFO, where a write may wait for
+// ever and only SIGPIPE stays held.
+TEST(OutFile, HeldSignalsGivenBackWhateverTheWay)
+{
+    const MaskRow rows[] = {
+        {"beside an own file", [](const std::string& d) { earlier_at(d, earlier_file); },
+         "ULTIMA.DAT", true, true},
+        {"through a link, in place", link_to(earlier_file), "ULTIMA.DAT", true, true},
+        {"no room for the name beside it, made in place", nullptr, long_name, true, true},
+        {"a FIFO with a reader, written as it stands",
+         [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/ULTIMA.DAT").c_str(), 0666), 0); },
+         "ULTIMA.DAT", true, false, true},
+        {"a FIFO without a reader, refused",
+         [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/ULTIMA.DAT").c_str(), 0666), 0); },
+         "ULTIMA.DAT", false, false},
+        {"in a directory that is gone, refused", nullptr, "gone/ULTIMA.DAT", false, false},
+    };
+    for (const MaskRow& r : rows) {
+        std::string dir = make_temp_dir("raiz-outfile");
+        if (r.prepare)
+            r.prepare(dir);
+        std::string path = dir + "/" + r.file;
+        ChildResult run = run_in_child([&] {
+            if (r.reader && open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) < 0)
+                _exit(125);
+            // A signal that the parent left blocked and no open holds.
+            sigset_t before;
+            sigemptyset(&before);
+            sigaddset(&before, SIGWINCH);
+            sigprocmask(SIG_SETMASK, &before, nullptr);
+            OutFile file;
+            bool opened = outfile_open(file, path.c_str(), 100);
+            if (opened != r.opens)
+                _exit(open_result);
+            if (opened) {
+                sigset_t held = current_mask();
+                if (!sigismember(&held, SIGWINCH))
+                    _exit(earlier_mask_replaced);
+                if (sigismember(&held, SIGINT) != r.interrupt_held)
+                    _exit(interrupt_state);
+                if (!sigismember(&held, SIGPIPE))
+                    _exit(pipe_let_through);
+                outfile_write(file, "1 ", 2);
+                outfile_close(file);
+            }
+            _exit(same_mask(current_mask(), before) ? mask_fine : mask_not_given_back);
+        });
+        EXPECT_EQ(run.status, mask_fine) << r.name;
         remove_tree(dir);
     }
 }
