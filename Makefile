@@ -91,10 +91,13 @@ test-windows:
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 	@# A new prefix's first boot goes on after wineboot returns (services,
 	@# the desktop, the setup's own programs): its server is waited out, so
-	@# that none of that runs beside the tests, before theirs starts.
+	@# that none of that runs beside the tests, before theirs starts. The
+	@# services that the first program of a server starts keep its output
+	@# open: a boot of their own starts them, so that they hold no test's.
 	$(WINE_ENV) wineboot -i >/dev/null 2>&1
 	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p
+	$(WINE_ENV) wineboot >/dev/null 2>&1
 	$(WINE_ENV) cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake -S . -B $(WIN_RUNS) $(CHECKED) $(OTHER_TREE) -DRAIZ_RUNS_OF=$(CURDIR)/$(WIN_BUILD)/raiz.exe -DRAIZ_RUNS_EMULATOR=wine
 	cmake --build $(WIN_RUNS) -j $(JOBS) --target raiz_tests
