@@ -196,7 +196,18 @@ std::string why_no_fixed_layout()
 
 // Read by the C library, whose reading of a decimal of more than 19
 // significant digits takes some 10 KiB of stack of its own.
-const std::set<std::string> library_read = {"needs-muller", "no-root"};
+const std::set<std::string> library_read = {"needs-muller", "no-root", "no-root-with-output-closed"};
+
+// The stack a reference run is given with its layout fixed: 16 KiB, more
+// where the C library reads a long decimal, and 32 KiB for the modes that
+// the program's arguments choose (--todas, --lote), whose reading of exact
+// ratios and table keep blocks of up to 10 KiB on the stack.
+rlim_t fixed_stack_for(const std::string& name, const Fixture& f)
+{
+    if (!f.setup.arguments.empty())
+        return 32 * 1024;
+    return library_read.count(name) ? 20 * 1024 : 16 * 1024;
+}
 
 void expect_run_on_stack(const StackRow& r)
 {
@@ -236,9 +247,10 @@ TEST(SmallStack, EveryPathRunsOnSixteenKiB)
         GTEST_SKIP() << why;
     const rlim_t kib = 1024;
     for (const std::string& name : fixture_names()) {
-        StackRow row = {name, library_read.count(name) ? 20 * kib : 16 * kib, true, false, {}};
+        StackRow row = {name, 0, true, false, {}};
         std::string error;
         ASSERT_TRUE(read_fixture(name, row.run, error)) << error;
+        row.stack = fixed_stack_for(name, row.run);
         expect_run_on_stack(row);
         row.stack = 32 * kib;
         row.fixed_layout = false;
