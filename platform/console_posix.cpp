@@ -81,7 +81,8 @@ bool console_move(int16_t col, int16_t row)
         return false;
     int16_t rows = 0;
     int16_t cols = 0;
-    if (screen_size(rows, cols) && (row > rows || col > cols))
+    // A terminal that tells 0 columns tells nothing of them.
+    if (screen_size(rows, cols) && (row > rows || (cols > 0 && col > cols)))
         return false;
     printf("\033[%d;%dH", row, col);
     return true;

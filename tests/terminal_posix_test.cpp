@@ -279,6 +279,36 @@ TEST(TerminalPty, CursorQueryAndItsFallback)
     }
 }
 
+// The size the terminal tells bounds the row only where it tells one: a new
+// terminal's 0 by 0, 0 rows or 0 columns say nothing, and the row answered
+// is used; a row past the rows told is none, and the report goes back by a
+// carriage return.
+TEST(TerminalPty, RowOnATerminalOfTheSizeItTells)
+{
+    const struct Row {
+        const char* name;
+        winsize size;
+        std::string output;
+    } rows[] = {
+        {"24 by 80", {24, 80, 0, 0}, with_row},
+        {"0 by 0, as a new terminal tells", {0, 0, 0, 0}, with_row},
+        {"0 columns", {24, 0, 0, 0}, with_row},
+        {"0 rows", {0, 80, 0, 0}, with_row},
+        {"1 column", {24, 1, 0, 0}, with_row},
+        {"the row answered the last", {9, 80, 0, 0}, with_row},
+        {"the row answered past the last", {8, 80, 0, 0}, without_row},
+    };
+    for (const Row& r : rows) {
+        PtySetup setup = {pty_input, "xterm", "\033[9;1R"};
+        setup.size = r.size;
+        PtyRun run = run_on_pty(setup);
+        bool bad = false;
+        EXPECT_EQ(mask_time(run.output, bad), r.output) << r.name;
+        EXPECT_FALSE(bad) << r.name;
+        EXPECT_EQ(run.status, 0) << r.name;
+    }
+}
+
 // Standard output on a terminal that is not the controlling one: the row of
 // the one says nothing of the other, so none is asked.
 TEST(TerminalPty, OutputOnAnotherTerminal)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -20,6 +21,8 @@ struct PtySetup {
     std::function<void(int master, pid_t program)> at_query = nullptr;
     // Standard output on a second pseudo-terminal, not the controlling one.
     bool output_elsewhere = false;
+    // The size the terminal tells: rows, then columns.
+    winsize size = {24, 80, 0, 0};
     // Started as a shell starts a job with "&": its group is not the
     // terminal's foreground, and its input comes from a pipe, since a read
     // of the terminal would stop it.

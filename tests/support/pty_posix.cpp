@@ -27,13 +27,12 @@ struct Pty {
 
 // No echo and no output processing, so the bytes read back are exactly the
 // program's; set before the input is written.
-Pty open_pty()
+Pty open_pty(winsize size)
 {
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
         abort();
     Pty pty = {master, ptsname(master)};
-    winsize size = {24, 80, 0, 0};
     ioctl(master, TIOCSWINSZ, &size);
     return pty;
 }
@@ -130,7 +129,7 @@ std::string unread_input(int slave)
 PtyRun run_on_pty(const PtySetup& setup)
 {
     PtyRun run{"", "", -1, 0, {}, {}, std::nullopt, ""};
-    Pty pty = open_pty();
+    Pty pty = open_pty(setup.size);
     // Held open for the whole run: the settings and the unread input are
     // looked at after the program's end.
     int slave = open_quiet_slave(pty);
@@ -138,7 +137,7 @@ PtyRun run_on_pty(const PtySetup& setup)
     Pty other = {-1, ""};
     int other_slave = -1;
     if (setup.output_elsewhere) {
-        other = open_pty();
+        other = open_pty(setup.size);
         other_slave = open_quiet_slave(other);
     }
     int notes[2];
