@@ -1067,4 +1067,40 @@ TEST(OutFile, HeldSignalsGivenBackWhateverTheWay)
     }
 }
 
+// Without room for the block the file's text is formed in, nothing is
+// made: the earlier file stays as it was and no file is left beside it.
+TEST(OutFile, FileTextThatCannotBeHad)
+{
+    if (address_sanitized)
+        GTEST_SKIP() << "the address sanitizer's allocator does not meet a data limit as the C "
+                        "library's does";
+    if (program_emulated)
+        GTEST_SKIP() << "under the emulator a data limit binds the emulator's own storage";
+    std::string dir = make_temp_dir("raiz-outfile");
+    earlier_at(dir, earlier_file);
+    std::string path = dir + "/ULTIMA.DAT";
+    ChildResult run = run_in_child([&] {
+        std::vector<Complex> coef = {Complex{1_r, 0_r}, Complex{-1_r, 0_r}};
+        // The data limit just above what the child has, and the heap's room
+        // left under it taken, so that the next block cannot be had.
+        rlimit lim = {0, RLIM_INFINITY};
+        FILE* status = fopen("/proc/self/status", "r");
+        char line[128];
+        while (status != nullptr && fgets(line, sizeof line, status) != nullptr)
+            if (sscanf(line, "VmData: %lu kB", &lim.rlim_cur) == 1)
+                lim.rlim_cur = lim.rlim_cur * 1024 + 64 * 1024;
+        if (status == nullptr || lim.rlim_cur == 0 || setrlimit(RLIMIT_DATA, &lim) != 0)
+            _exit(125);
+        // Each block shown to the compiler as used, or it may leave the
+        // allocations out.
+        for (void* block = malloc(4096); block != nullptr; block = malloc(4096))
+            asm volatile("" : : "r"(block) : "memory");
+        _exit(poly_save(path.c_str(), {1, coef.data()}, 4, nullptr));
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir_entries(dir), std::vector<std::string>{"ULTIMA.DAT"});
+    EXPECT_TRUE(same_bytes(read_file(path), earlier_file));
+    remove_tree(dir);
+}
+
 } // namespace
