@@ -193,6 +193,18 @@ void second_name(const std::string& dir)
         abort();
 }
 
+// The directory holds these names and no other, each with its bytes.
+void expect_entries(const std::string& dir, const Entries& after, const char* row)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : after) {
+        names.push_back(name);
+        EXPECT_TRUE(same_bytes(read_file(dir + "/" + name), bytes)) << row << ": " << name;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir_entries(dir), names) << row;
+}
+
 // poly_save's result and what it leaves: the text whole, or every file as
 // it was.
 TEST(OutFile, SaveWholeOrNotAtAll)
@@ -224,13 +236,7 @@ TEST(OutFile, SaveWholeOrNotAtAll)
         if (r.prepare)
             r.prepare(dir);
         EXPECT_EQ(save_in_child(dir + "/" + r.file, r.limit), r.result) << r.name;
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : r.after) {
-            names.push_back(name);
-            EXPECT_TRUE(same_bytes(read_file(dir + "/" + name), bytes)) << r.name << ": " << name;
-        }
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(dir_entries(dir), names) << r.name;
+        expect_entries(dir, r.after, r.name);
         remove_tree(dir);
     }
 }
@@ -932,13 +938,7 @@ TEST(OutFile, CloseThatFails)
             _exit(outfile_close(file) ? 1 : 0);
         });
         EXPECT_EQ(run.status, r.result) << r.name << ": 1 is a close taken for a success";
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : r.after) {
-            names.push_back(name);
-            EXPECT_TRUE(same_bytes(read_file(dir + "/" + name), bytes)) << r.name << ": " << name;
-        }
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(dir_entries(dir), names) << r.name;
+        expect_entries(dir, r.after, r.name);
         remove_tree(dir);
     }
 }
