@@ -490,16 +490,14 @@ TEST(ClockWindows, HundredthsAreTheMillisecondsByTen)
     EXPECT_GT(telling, 0);
 }
 
-// The console of this process made standard output while it lasts; a
-// process without one (its streams on pipes) is given one.
+// The console of this process, when it has one, made standard output while
+// it lasts.
 class OwnConsole {
   public:
     OwnConsole()
     {
         out_ = GetStdHandle(STD_OUTPUT_HANDLE);
         console_ = open_output();
-        if (console_ == INVALID_HANDLE_VALUE && (FreeConsole(), AllocConsole()))
-            console_ = open_output();
         if (console_ != INVALID_HANDLE_VALUE)
             SetStdHandle(STD_OUTPUT_HANDLE, console_);
     }
@@ -555,7 +553,7 @@ TEST(ConsoleWindows, RowsOfTheWindowToItsLast)
     OwnConsole console;
     SMALL_RECT w;
     if (!console.window(w))
-        GTEST_SKIP() << "no console can be had here";
+        GTEST_SKIP() << "no console here (the harness runs this test on Wine's console)";
     const SHORT rows = static_cast<SHORT>(w.Bottom - w.Top + 1);
     ASSERT_TRUE(console.cursor_at(w.Top));
     EXPECT_EQ(console_cursor_row(), 1);
