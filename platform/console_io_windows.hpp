@@ -19,8 +19,11 @@ struct TypedLine {
     bool ended;
 };
 
+// Whether the stream is standard input typed at a console is asked once,
+// not at every byte: the question is a system call.
 struct ConsoleIn {
     FILE* stream;
+    bool typed_at_console;
     TypedLine typed;
 };
 

@@ -138,6 +138,7 @@ ConsoleIn console_in(FILE* stream)
 {
     ConsoleIn in;
     in.stream = stream;
+    in.typed_at_console = stream == stdin && is_console(GetStdHandle(STD_INPUT_HANDLE));
     in.typed.length = 0;
     in.typed.at = 0;
     in.typed.ended = false;
@@ -146,7 +147,7 @@ ConsoleIn console_in(FILE* stream)
 
 int console_getc(ConsoleIn& in)
 {
-    if (in.stream != stdin || !is_console(GetStdHandle(STD_INPUT_HANDLE)))
+    if (!in.typed_at_console)
         return _getc_nolock(in.stream);
     TypedLine& line = in.typed;
     if (line.at == line.length && !read_typed_line(line))
@@ -157,7 +158,7 @@ int console_getc(ConsoleIn& in)
 void console_ungetc(int c, ConsoleIn& in)
 {
     TypedLine& line = in.typed;
-    if (in.stream == stdin && line.at > 0 && is_console(GetStdHandle(STD_INPUT_HANDLE)))
+    if (in.typed_at_console && line.at > 0)
         line.at--;
     else
         ungetc(c, in.stream);
