@@ -58,6 +58,18 @@ inline Real round_to_double(Real x)
     return soft_checked<soft_round_to_double>(x);
 }
 
+// x rounded to the nearest double (the value must be in the double's range)
+// and a double widened, exactly: the x87's conversions, from the bits.
+inline double real_to_double(Real x)
+{
+    return soft_to_double(soft_checked<soft_round_to_double>(x));
+}
+
+inline Real real_of_double(double d)
+{
+    return soft_of_double(d);
+}
+
 // Every operation has been checked where it was made.
 inline Real real_settled(Real x)
 {

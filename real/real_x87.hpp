@@ -69,6 +69,18 @@ inline Real round_to_double(Real x)
     return d;
 }
 
+// x rounded to the nearest double (the value must be in the double's range)
+// and a double widened, exactly: the x87's own conversions.
+inline double real_to_double(Real x)
+{
+    return static_cast<double>(x);
+}
+
+inline Real real_of_double(double d)
+{
+    return d;
+}
+
 // x, with the trap of the operation that produced it delivered here rather
 // than at a later x87 instruction: the stored value is waited for.
 inline Real real_settled(Real x)

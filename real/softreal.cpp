@@ -271,6 +271,45 @@ SoftReal soft_round_to_double(SoftReal x, unsigned& flags)
     return soft_pack(negative, e, keep << lz);
 }
 
+double soft_to_double(SoftReal x)
+{
+    std::uint64_t sign = static_cast<std::uint64_t>(soft_negative(x)) << 63;
+    int e = soft_exp(x);
+    std::uint64_t bits = 0;
+    if (e == real_exponent_bits) {
+        bits = (std::uint64_t{0x7FF} << 52) | ((x.sig & ~real_integer_bit) >> double_dropped_bits);
+    } else if (x.sig != 0) {
+        int lz = std::countl_zero(x.sig);
+        int p = soft_scale(x) - real_bias - lz; // x = (sig << lz) 2^(p - 63)
+        std::uint64_t m = x.sig << lz;
+        if (p >= double_exponent_min)
+            bits = (static_cast<std::uint64_t>(p + 1023) << 52) |
+                   ((m >> double_dropped_bits) & ((std::uint64_t{1} << 52) - 1));
+        else // a subnormal: the significand in units of 2^-1074
+            bits = m >> (double_unit_exponent - (p - 63));
+    }
+    return std::bit_cast<double>(sign | bits);
+}
+
+SoftReal soft_of_double(double d)
+{
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    bool negative = (bits >> 63) != 0;
+    int e = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (e == 0x7FF)
+        return soft_pack(negative, real_exponent_bits,
+                         real_integer_bit | (fraction << double_dropped_bits));
+    if (e != 0)
+        return soft_pack(negative, e - 1023 + real_bias,
+                         real_integer_bit | (fraction << double_dropped_bits));
+    if (fraction == 0)
+        return soft_signed_zero(negative);
+    int lz = std::countl_zero(fraction);
+    // fraction 2^-1074 = (fraction << lz) 2^(-1074 - lz), top bit at 63.
+    return soft_pack(negative, double_unit_exponent - lz + 63 + real_bias, fraction << lz);
+}
+
 void soft_stop(unsigned flags)
 {
     if (flags & soft_invalid)

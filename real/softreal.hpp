@@ -56,6 +56,11 @@ SoftReal soft_floor(SoftReal x, unsigned& flags);
 // widened back, as an x87 store to a double and its reload do it.
 SoftReal soft_round_to_double(SoftReal x, unsigned& flags);
 
+// The double a value that soft_round_to_double gave denotes, and a double
+// widened exactly (NaNs keep their payload's top bits, as the x87 keeps them).
+double soft_to_double(SoftReal x);
+SoftReal soft_of_double(double d);
+
 // Binary operations where an operand is a NaN, an infinity or an encoding the
 // x87 rejects; op is '+', '-', '*' or '/'.
 SoftReal soft_special(SoftReal a, SoftReal b, char op, unsigned& flags);
