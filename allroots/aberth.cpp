@@ -7,9 +7,6 @@
 
 namespace {
 
-// Enough for the slowest convergence seen, a root of order 40 and clusters;
-// every root that converges stops on its own long before.
-constexpr int32_t max_sweeps = 200;
 // A correction below 2^-62 of the point changes at most its last two bits.
 constexpr int32_t stall_exponent = -62;
 
@@ -53,43 +50,94 @@ Real clamp(Real x, Real bound)
     return x;
 }
 
-// One Aberth step on z[i]: false once z[i] stops.
-bool aberth_step(Work w, Complex* z, int32_t i)
+// The points in double beside the 80-bit ones, for the sums of
+// 1/(z_i - z_j), while every point lies within 2^double_points_exponent;
+// the sum steers the step only, and its double rounding costs the step
+// nothing it cannot make up in the next.
+constexpr int32_t double_points_exponent = 400;
+
+struct Coupling {
+    bool in_double;
+    double* re;
+    double* im;
+};
+
+void set_double_point(Coupling& c, const Complex* z, int32_t i)
 {
-    Evaluation ev = eval_bounded(w, z[i]);
-    if (complex_norm1(ev.p) <= ev.p_err)
+    if (complex_ilogb(z[i]) >= double_points_exponent) {
+        c.in_double = false;
+        return;
+    }
+    c.re[i] = real_to_double(z[i].re);
+    c.im[i] = real_to_double(z[i].im);
+}
+
+Complex coupling_sum(const Coupling& c, const Complex* z, int32_t m, int32_t i)
+{
+    if (!c.in_double)
+        return coupling(z, m, i);
+    double sr = 0;
+    double si = 0;
+    coupling_double(c.re, c.im, m, i, sr, si);
+    return {real_of_double(sr), real_of_double(si)};
+}
+
+// One round on z[i]: its bounded evaluation into ev, then, unless p is at
+// the level of its rounding errors or the step would change only z's last
+// bits, the Aberth step (and true: ev is then of the point before it).
+bool aberth_step(Work w, Complex* z, int32_t i, Evaluation& ev, Coupling& cp, bool plain)
+{
+    ev = plain ? eval_plain(w, z[i]) : eval_bounded(w, z[i]);
+    if (!plain && complex_norm1(ev.p) <= ev.p_err)
         return false;
+    if (ev.p.re == real_zero && ev.p.im == real_zero)
+        return plain;
     // p'/p - sum 1/(z_i - z_j); its reciprocal is the correction.
     WideComplex g = wide_div(wide_of(ev.dp), wide_of(ev.p));
     g.e -= ev.shift;
-    WideComplex d = wide_sub(g, wide_of(coupling(z, w.m, i)));
+    WideComplex d = wide_sub(g, wide_of(coupling_sum(cp, z, w.m, i)));
     if (d.m.re == real_zero && d.m.im == real_zero)
-        return false;
+        return plain;
     WideComplex corr = wide_div(wide_of({real_one, real_zero}), d);
     Complex c = wide_value(corr, working_exponent - 1);
+    if (complex_ilogb(c) < complex_ilogb(z[i]) + stall_exponent)
+        return plain;
     Real bound = real_pow2(working_exponent);
-    Complex next = {clamp(z[i].re - c.re, bound), clamp(z[i].im - c.im, bound)};
-    bool moving = complex_ilogb(c) >= complex_ilogb(z[i]) + stall_exponent;
-    z[i] = next;
-    return moving;
+    z[i] = {clamp(z[i].re - c.re, bound), clamp(z[i].im - c.im, bound)};
+    if (cp.in_double)
+        set_double_point(cp, z, i);
+    return true;
 }
 
 } // namespace
 
-void aberth_iterate(Work w, Complex* z)
+void aberth_iterate(Work w, Complex* z, Evaluation* ev, int32_t rounds, bool first_plain)
 {
-    auto* active = static_cast<bool*>(storage_obtain(static_cast<size_t>(w.m), sizeof(bool)));
-    for (int32_t i = 0; i < w.m; i++)
+    auto n = static_cast<size_t>(w.m);
+    auto* active = static_cast<bool*>(storage_obtain(n, sizeof(bool)));
+    Coupling cp = {w.fast, static_cast<double*>(storage_obtain(n, sizeof(double))),
+                   static_cast<double*>(storage_obtain(n, sizeof(double)))};
+    for (int32_t i = 0; i < w.m; i++) {
         active[i] = true;
+        if (cp.in_double)
+            set_double_point(cp, z, i);
+    }
     int32_t left = w.m;
-    for (int32_t sweep = 0; sweep < max_sweeps && left > 0; sweep++) {
+    for (int32_t round = 0; round < rounds && left > 0; round++) {
         // Gauss-Seidel: each new point is used at once by the others.
         for (int32_t i = 0; i < w.m; i++) {
-            if (active[i] && !aberth_step(w, z, i)) {
+            if (active[i] && !aberth_step(w, z, i, ev[i], cp, first_plain && round == 0)) {
                 active[i] = false;
                 left--;
             }
         }
     }
+    // Those still moving: their evaluations at the points they reached.
+    for (int32_t i = 0; i < w.m; i++) {
+        if (active[i])
+            ev[i] = eval_bounded(w, z[i]);
+    }
+    free(cp.im);
+    free(cp.re);
     free(active);
 }

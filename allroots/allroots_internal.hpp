@@ -17,9 +17,12 @@ constexpr int32_t working_exponent = 16300;
 // coefficients scaled by one power of two so that the largest part has
 // exponent 0 (scaling is exact but where a part underflows, which the
 // evaluation's bound allows for). c[0] and c[m] are nonzero.
+// fast: every nonzero coefficient part is from 2^-480 to below 2, so that the
+// iteration and the evaluations can use doubles.
 struct Work {
     int32_t m;
     Complex* c;
+    bool fast;
 };
 
 // p(z) = p 2^scale and p'(z) = dp 2^(scale - shift), with
@@ -33,15 +36,32 @@ struct Evaluation {
     int32_t scale, shift;
 };
 Evaluation eval_bounded(Work w, Complex z);
+// The same values without the bounds (their fields 0), faster, where the
+// fast evaluation applies; elsewhere eval_bounded's.
+Evaluation eval_plain(Work w, Complex z);
 
 // Starting points on circles from the Newton polygon of the moduli of c.
 void start_points(Work w, Complex* z);
-// The simultaneous iteration from z; each root stops where p is at the
-// level of its rounding errors or its correction at that of z's last bits.
-void aberth_iterate(Work w, Complex* z);
-// The disks of the approximations z[0..m-1] (m roots of w), appended to
-// out.disks from out.count on.
-void disks_of(Work w, const Complex* z, RootList& out);
+// Whether every coefficient part is 0 or from 2^-480 to below 2.
+bool fits_double(Work w);
+// The iteration in double from z, for a Work that fits it; each root stops
+// at the double's rounding level or where it would leave the double's safe
+// range.
+void double_iterate(Work w, Complex* z);
+// sum over j != i of 1/(z_i - z_j) for points z_j = re[j] + i im[j] within
+// 2^500; pairs closer than 2^-500 (the point itself among them) left out.
+void coupling_double(const double* re, const double* im, int32_t m, int32_t i, double& sr,
+                     double& si);
+// The simultaneous iteration in the 80-bit type from z, at most `rounds`
+// Gauss-Seidel sweeps; each root stops where p is at the level of its
+// rounding errors or its correction at that of z's last bits. ev gets each
+// root's bounded evaluation at the point it ends at. With first_plain, the
+// first sweep steps every root on an evaluation without bounds (for points
+// that the double iteration brought near their roots).
+void aberth_iterate(Work w, Complex* z, Evaluation* ev, int32_t rounds, bool first_plain);
+// The disks of the approximations z[0..m-1] (m roots of w) from their
+// evaluations, appended to out.disks from out.count on.
+void disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out);
 // Sorts the disks into their fixed order.
 void order_disks(RootList& list);
 

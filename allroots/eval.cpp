@@ -30,7 +30,11 @@ Real bound_raise()
 
 } // namespace
 
-Evaluation eval_bounded(Work w, Complex z)
+namespace {
+
+// The general evaluation: any point, any coefficients; its bound carried in
+// the 80-bit type, with the underflow of every step allowed for.
+Evaluation eval_general(Work w, Complex z)
 {
     int32_t shift = complex_ilogb(z);
     if (shift < 0)
@@ -78,4 +82,147 @@ Evaluation eval_bounded(Work w, Complex z)
     Real u = real_pow2(unit_exponent);
     Real raise = bound_raise();
     return {b, d, mu * u * raise, nu * u * raise, scale, shift};
+}
+
+// The fast evaluation, for coefficients that fit the double's range
+// (Work.fast) at points within 2^fast_exponent: the bound is carried in
+// double beside the 80-bit chains. Each |b|_1 is rounded to double and
+// raised by the double's smallest subnormal a step (bound_floor), which
+// covers its rounding and any underflow; the double bound's own roundings,
+// a few of 2^-53 a step, are covered by raising it by 2^-30 at the end.
+// Inside the unit circle nothing grows; outside, z is scaled by 2^-shift
+// and the partial sums and bounds by 2^-t once the bound passes 2^200,
+// checked every renorm_every steps (in which it grows at most 14-fold a
+// step, far from the double's overflow).
+constexpr int32_t fast_exponent = 400;
+constexpr double bound_floor = 8 * 0x1p-1074;
+constexpr int32_t renorm_every = 128;
+constexpr double renorm_above = 0x1p+200;
+
+double norm1_double(Complex b)
+{
+    return real_to_double(complex_norm1(b));
+}
+
+int32_t double_exponent_of(double x)
+{
+    return real_ilogb(real_of_double(x));
+}
+
+template <bool scaled>
+Evaluation eval_fast(Work w, Complex zs, int32_t shift, double az)
+{
+    const Complex* c = w.c;
+    Complex b = c[w.m];
+    Complex d = {real_zero, real_zero};
+    Real g = real_one;
+    Real down = real_pow2(-shift);
+    double nb = norm1_double(b);
+    double nd = 0;
+    double mu = 0;
+    double nu = 0;
+    int32_t scale = 0;
+    for (int32_t k = w.m - 1; k >= 0; k--) {
+        Complex a = c[k];
+        if constexpr (scaled) {
+            g = g * down;
+            scale += shift;
+            a = complex_scale(g, a);
+        }
+        Complex d_new = complex_add(complex_mul(zs, d), b);
+        b = complex_add(complex_mul(zs, b), a);
+        d = d_new;
+        double nb_new = norm1_double(b);
+        double nd_new = norm1_double(d);
+        nu = az * (nu + product_units * nd) + sum_units * nd_new + mu + bound_floor;
+        mu = az * (mu + product_units * nb) + sum_units * nb_new + bound_floor;
+        nb = nb_new;
+        nd = nd_new;
+        if constexpr (scaled) {
+            if (k % renorm_every == 0 && mu > renorm_above) {
+                int32_t t = double_exponent_of(mu);
+                Real r = real_pow2(-t);
+                double rd = real_to_double(r);
+                b = complex_scale(r, b);
+                d = complex_scale(r, d);
+                g = g * r;
+                mu = mu * rd;
+                nu = nu * rd;
+                nb = nb * rd;
+                nd = nd * rd;
+                scale += t;
+            }
+        }
+    }
+    Real u = real_pow2(unit_exponent);
+    Real raise = real_one + real_pow2(-30);
+    // The 80-bit chains' own underflow, far below anything at this range.
+    Real floor = real_pow2(-15000);
+    return {
+        b,     d,    real_of_double(mu) * u * raise + floor, real_of_double(nu) * u * raise + floor,
+        scale, shift};
+}
+
+// p and p' alone, for a step whose evaluation needs no bound: the 80-bit
+// chains of eval_fast, rescaled by the same rule from |b|_1.
+template <bool scaled>
+Evaluation eval_plain_fast(Work w, Complex zs, int32_t shift)
+{
+    const Complex* c = w.c;
+    Complex b = c[w.m];
+    Complex d = {real_zero, real_zero};
+    Real g = real_one;
+    Real down = real_pow2(-shift);
+    Real above = real_pow2(200);
+    int32_t scale = 0;
+    for (int32_t k = w.m - 1; k >= 0; k--) {
+        Complex a = c[k];
+        if constexpr (scaled) {
+            g = g * down;
+            scale += shift;
+            a = complex_scale(g, a);
+        }
+        Complex d_new = complex_add(complex_mul(zs, d), b);
+        b = complex_add(complex_mul(zs, b), a);
+        d = d_new;
+        if constexpr (scaled) {
+            if (k % renorm_every == 0 && complex_norm1(d) > above) {
+                int32_t t = complex_ilogb(d);
+                Real r = real_pow2(-t);
+                b = complex_scale(r, b);
+                d = complex_scale(r, d);
+                g = g * r;
+                scale += t;
+            }
+        }
+    }
+    return {b, d, real_zero, real_zero, scale, shift};
+}
+
+} // namespace
+
+Evaluation eval_plain(Work w, Complex z)
+{
+    if (w.fast && complex_ilogb(z) < fast_exponent) {
+        if (complex_abs_upper(z) <= real_one)
+            return eval_plain_fast<false>(w, z, 0);
+        int32_t shift = complex_ilogb(z);
+        shift = shift < 0 ? 0 : shift;
+        return eval_plain_fast<true>(w, complex_ldexp(z, -shift), shift);
+    }
+    return eval_general(w, z);
+}
+
+Evaluation eval_bounded(Work w, Complex z)
+{
+    if (w.fast && complex_ilogb(z) < fast_exponent) {
+        Real az = complex_abs_upper(z);
+        if (az <= real_one)
+            return eval_fast<false>(w, z, 0, real_to_double(az));
+        int32_t shift = complex_ilogb(z);
+        shift = shift < 0 ? 0 : shift;
+        Complex zs = complex_ldexp(z, -shift);
+        return eval_fast<true>(w, zs, shift, real_to_double(complex_abs_upper(zs)) * (1 + 0x1p-50));
+    }
+    return eval_general(w, z);
 }

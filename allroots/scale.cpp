@@ -1,7 +1,6 @@
 #include "allroots/scale.hpp"
 
 #include <cstdint>
-#include <cstring>
 
 #include "real/realbits.hpp"
 
@@ -16,22 +15,6 @@ constexpr int32_t real_exponent_max = real_bias;
 // root and the scaling back: a few units in the 64th bit.
 constexpr Real abs_up = real_bits(real_integer_bit | 8, real_bias);     // 1 + 2^-60
 constexpr Real abs_down = real_bits(~std::uint64_t{15}, real_bias - 1); // 1 - 2^-60
-
-// A double's bits and back, by copy: the web build's C++ library has no
-// std::bit_cast.
-std::uint64_t bits_of_double(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
-
-double double_of_bits(std::uint64_t bits)
-{
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 // Past this, any finite value scaled down is zero.
 constexpr int32_t ldexp_floor = -(real_exponent_max - real_unit_exponent + 2);
@@ -129,41 +112,6 @@ Real complex_abs_lower(Complex z)
         return real_zero;
     Real v = real_ldexp(r * abs_down, t) - real_pow2(real_unit_exponent);
     return v > real_zero ? v : real_zero;
-}
-
-Real real_of_double(double d)
-{
-    std::uint64_t bits = bits_of_double(d);
-    bool negative = (bits >> 63) != 0;
-    int32_t biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
-    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    Real r = real_zero;
-    if (biased != 0)
-        r = real_bits(real_integer_bit | (fraction << double_dropped_bits),
-                      static_cast<std::uint16_t>(biased - 1023 + real_bias));
-    else if (fraction != 0)
-        r = real_ldexp(real_from_int(fraction), double_exponent_min - 52);
-    return negative ? -r : r;
-}
-
-double real_to_double(Real x)
-{
-    Real r = round_to_double(x);
-    RealBits b = real_bits_of(r);
-    std::uint64_t sign = std::uint64_t{(b.sign_exponent & real_sign_bit) != 0} << 63;
-    if (b.significand == 0)
-        return double_of_bits(sign);
-    int32_t e = real_ilogb(r);
-    std::uint64_t bits;
-    if (e >= double_exponent_min) {
-        bits = (static_cast<std::uint64_t>(e + 1023) << 52) |
-               ((b.significand >> double_dropped_bits) & ((std::uint64_t{1} << 52) - 1));
-    } else {
-        // A double subnormal: the significand in units of 2^-1074.
-        int32_t shift = double_exponent_min - 52 - (e - 63);
-        bits = b.significand >> shift;
-    }
-    return double_of_bits(sign | bits);
 }
 
 WideComplex wide_of(Complex z)

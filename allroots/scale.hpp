@@ -33,11 +33,6 @@ inline Real complex_norm1(Complex z)
 Real complex_abs_upper(Complex z);
 Real complex_abs_lower(Complex z);
 
-// A double's value as a Real, exactly, and a Real in the double range
-// rounded to the nearest double, both from the bits, the same on every build.
-Real real_of_double(double d);
-double real_to_double(Real x);
-
 // m * 2^e, with the larger part of m in [1, 2) or m zero (e is then 0).
 struct WideComplex {
     Complex m;

@@ -26,8 +26,8 @@ constexpr int32_t most_exponent = 16300;
 Work scaled_work(Polynomial p, int32_t low, int32_t top)
 {
     int32_t m = top - low;
-    Work w = {m,
-              static_cast<Complex*>(storage_obtain(static_cast<size_t>(m) + 1, sizeof(Complex)))};
+    Work w = {m, static_cast<Complex*>(storage_obtain(static_cast<size_t>(m) + 1, sizeof(Complex))),
+              false};
     int32_t most = exponent_of_zero;
     int32_t least = -exponent_of_zero;
     for (int32_t k = low; k <= top; k++) {
@@ -44,15 +44,28 @@ Work scaled_work(Polynomial p, int32_t low, int32_t top)
         shift = most - most_exponent;
     for (int32_t k = 0; k <= m; k++)
         w.c[k] = complex_ldexp(p.coef[low + k], -shift);
+    w.fast = fits_double(w);
     return w;
 }
 
+// Sweeps of the 80-bit iteration: from the starting points, enough for
+// the slowest convergence seen (a root of order 40, clusters); after the
+// double iteration, a step or two finishes each root, more where the
+// double stopped short of a cluster.
+constexpr int32_t rounds_alone = 200;
+constexpr int32_t rounds_after_double = 20;
+
 void solve_nonzero(Work w, RootList& out)
 {
-    auto* z = static_cast<Complex*>(storage_obtain(static_cast<size_t>(w.m), sizeof(Complex)));
+    auto n = static_cast<size_t>(w.m);
+    auto* z = static_cast<Complex*>(storage_obtain(n, sizeof(Complex)));
+    auto* ev = static_cast<Evaluation*>(storage_obtain(n, sizeof(Evaluation)));
     start_points(w, z);
-    aberth_iterate(w, z);
-    disks_of(w, z, out);
+    if (w.fast)
+        double_iterate(w, z);
+    aberth_iterate(w, z, ev, w.fast ? rounds_after_double : rounds_alone, w.fast);
+    disks_of(w, z, ev, out);
+    free(ev);
     free(z);
 }
 
