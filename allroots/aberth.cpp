@@ -85,23 +85,21 @@ Complex coupling_sum(const Coupling& c, const Complex* z, int32_t m, int32_t i)
 // One round on z[i]: its bounded evaluation into ev, then, unless p is at
 // the level of its rounding errors or the step would change only z's last
 // bits, the Aberth step (and true: ev is then of the point before it).
-bool aberth_step(Work w, Complex* z, int32_t i, Evaluation& ev, Coupling& cp, bool plain)
+bool aberth_step(Work w, Complex* z, int32_t i, Evaluation& ev, Coupling& cp)
 {
-    ev = plain ? eval_plain(w, z[i]) : eval_bounded(w, z[i]);
-    if (!plain && complex_norm1(ev.p) <= ev.p_err)
+    ev = eval_bounded(w, z[i]);
+    if (complex_norm1(ev.p) <= ev.p_err || polish_suffices(w, z[i], ev))
         return false;
-    if (ev.p.re == real_zero && ev.p.im == real_zero)
-        return plain;
     // p'/p - sum 1/(z_i - z_j); its reciprocal is the correction.
     WideComplex g = wide_div(wide_of(ev.dp), wide_of(ev.p));
     g.e -= ev.shift;
     WideComplex d = wide_sub(g, wide_of(coupling_sum(cp, z, w.m, i)));
     if (d.m.re == real_zero && d.m.im == real_zero)
-        return plain;
+        return false;
     WideComplex corr = wide_div(wide_of({real_one, real_zero}), d);
     Complex c = wide_value(corr, working_exponent - 1);
     if (complex_ilogb(c) < complex_ilogb(z[i]) + stall_exponent)
-        return plain;
+        return false;
     Real bound = real_pow2(working_exponent);
     z[i] = {clamp(z[i].re - c.re, bound), clamp(z[i].im - c.im, bound)};
     if (cp.in_double)
@@ -111,33 +109,35 @@ bool aberth_step(Work w, Complex* z, int32_t i, Evaluation& ev, Coupling& cp, bo
 
 } // namespace
 
-void aberth_iterate(Work w, Complex* z, Evaluation* ev, int32_t rounds, bool first_plain)
+void aberth_iterate(Work w, Complex* z, Evaluation* ev, int32_t rounds, bool* moving)
 {
     auto n = static_cast<size_t>(w.m);
-    auto* active = static_cast<bool*>(storage_obtain(n, sizeof(bool)));
+    auto* fresh = static_cast<bool*>(storage_obtain(n, sizeof(bool)));
     Coupling cp = {w.fast, static_cast<double*>(storage_obtain(n, sizeof(double))),
                    static_cast<double*>(storage_obtain(n, sizeof(double)))};
+    int32_t left = 0;
     for (int32_t i = 0; i < w.m; i++) {
-        active[i] = true;
+        fresh[i] = false;
+        left += moving[i] ? 1 : 0;
         if (cp.in_double)
             set_double_point(cp, z, i);
     }
-    int32_t left = w.m;
     for (int32_t round = 0; round < rounds && left > 0; round++) {
         // Gauss-Seidel: each new point is used at once by the others.
         for (int32_t i = 0; i < w.m; i++) {
-            if (active[i] && !aberth_step(w, z, i, ev[i], cp, first_plain && round == 0)) {
-                active[i] = false;
-                left--;
-            }
+            if (!moving[i])
+                continue;
+            moving[i] = aberth_step(w, z, i, ev[i], cp);
+            fresh[i] = !moving[i];
+            left -= moving[i] ? 0 : 1;
         }
     }
-    // Those still moving: their evaluations at the points they reached.
+    // The others: their evaluations at the points they reached.
     for (int32_t i = 0; i < w.m; i++) {
-        if (active[i])
+        if (!fresh[i])
             ev[i] = eval_bounded(w, z[i]);
     }
     free(cp.im);
     free(cp.re);
-    free(active);
+    free(fresh);
 }

@@ -9,20 +9,18 @@
 #include "allroots/scale.hpp"
 #include "complex/complex.hpp"
 
-// No approximation leaves the square of half-side 2^working_exponent: the
-// differences of two, and sums of m terms of their size, stay finite.
-constexpr int32_t working_exponent = 16300;
-
 // The polynomial the search works on: p without its zero roots, its
 // coefficients scaled by one power of two so that the largest part has
 // exponent 0 (scaling is exact but where a part underflows, which the
 // evaluation's bound allows for). c[0] and c[m] are nonzero.
 // fast: every nonzero coefficient part is from 2^-480 to below 2, so that the
 // iteration and the evaluations can use doubles.
+// sum_abs: sum |c_k| from above.
 struct Work {
     int32_t m;
     Complex* c;
     bool fast;
+    Real sum_abs;
 };
 
 // p(z) = p 2^scale and p'(z) = dp 2^(scale - shift), with
@@ -45,23 +43,33 @@ void start_points(Work w, Complex* z);
 // Whether every coefficient part is 0 or from 2^-480 to below 2.
 bool fits_double(Work w);
 // The iteration in double from z, for a Work that fits it; each root stops
-// at the double's rounding level or where it would leave the double's safe
-// range.
-void double_iterate(Work w, Complex* z);
+// at the double's rounding level (moving[i] false) or where it would leave
+// the double's safe range or the sweeps run out (moving[i] true).
+void double_iterate(Work w, Complex* z, bool* moving);
 // sum over j != i of 1/(z_i - z_j) for points z_j = re[j] + i im[j] within
 // 2^500; pairs closer than 2^-500 (the point itself among them) left out.
 void coupling_double(const double* re, const double* im, int32_t m, int32_t i, double& sr,
                      double& si);
-// The simultaneous iteration in the 80-bit type from z, at most `rounds`
-// Gauss-Seidel sweeps; each root stops where p is at the level of its
-// rounding errors or its correction at that of z's last bits. ev gets each
-// root's bounded evaluation at the point it ends at. With first_plain, the
-// first sweep steps every root on an evaluation without bounds (for points
-// that the double iteration brought near their roots).
-void aberth_iterate(Work w, Complex* z, Evaluation* ev, int32_t rounds, bool first_plain);
+// The simultaneous iteration in the 80-bit type from z on the roots with
+// moving[i], at most `rounds` Gauss-Seidel sweeps; each root stops where p
+// is at the level of its rounding errors or its correction at that of z's
+// last bits (moving[i] then false). ev gets every root's bounded
+// evaluation at the point it ends at.
+void aberth_iterate(Work w, Complex* z, Evaluation* ev, int32_t rounds, bool* moving);
 // The disks of the approximations z[0..m-1] (m roots of w) from their
-// evaluations, appended to out.disks from out.count on.
-void disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out);
+// evaluations, appended to out.disks from out.count on; each isolated root
+// polished by a Newton step. True where some polished root is still far
+// from the level of its rounding errors: next[i] then holds the point to
+// evaluate it at again (else next[i] is left as it was).
+bool disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out, Complex* next);
+// The disk of an isolated root (z, rho), polished by a Newton step from z
+// (its evaluation ev): around z* = z - p/p' where that disk is smaller, and
+// then, where it is still far from the level of z*'s own rounding errors,
+// next = z* and again set, for an evaluation there.
+RootDisk polished(Work w, Complex z, const Evaluation& ev, Real rho, Complex& next, bool& again);
+// Whether that polish, from z, would end at the level of the rounding
+// errors of an evaluation at z* (so that the iteration may stop at z).
+bool polish_suffices(Work w, Complex z, const Evaluation& ev);
 // Sorts the disks into their fixed order.
 void order_disks(RootList& list);
 

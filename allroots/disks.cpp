@@ -17,9 +17,6 @@
 
 namespace {
 
-// A radius from 2^huge_exponent on is taken as unbounded: the disk may hold
-// roots beyond the type's range.
-constexpr int32_t huge_exponent = working_exponent - 4;
 // The distances are formed in double where every point lies within
 // 2^+-double_points_range, and the difference of two is at least
 // close_pair of their size.
@@ -29,19 +26,6 @@ constexpr double close_pair = 0x1p-40;
 double norm1_d(double re, double im)
 {
     return (re < 0 ? -re : re) + (im < 0 ? -im : im);
-}
-
-// Every bound below is raised by 2^-50: far more than the few roundings of
-// 2^-64 that each of its steps makes; and by the smallest subnormal, which
-// changes nothing but among the subnormals, where the roundings are coarse.
-Real raised(Real x)
-{
-    return x * (real_one + real_pow2(-50)) + real_pow2(-16445);
-}
-
-Real lowered(Real x)
-{
-    return x * (real_one - real_pow2(-50)) - real_pow2(-16445);
 }
 
 Real infinity()
@@ -138,16 +122,6 @@ WideReal gerschgorin_radius(Work w, WideReal prod, const Evaluation& ev)
                                wide_real_mul(lead, prod));
     r.m = raised(r.m);
     return r;
-}
-
-// A radius as a Real, never below the value: among the subnormals, whose
-// rounding is coarse, the smallest one is added.
-Real radius_value(WideReal r)
-{
-    if (r.e >= huge_exponent)
-        return real_pow2(huge_exponent);
-    Real v = wide_real_value(r, huge_exponent);
-    return r.m != real_zero && r.e < -16382 ? v + real_pow2(-16445) : v;
 }
 
 // |z_i - z_j| - r_j from below.
@@ -345,8 +319,9 @@ void gerschgorin_radii(Work w, const Complex* z, const Evaluation* ev, Real* r)
 
 } // namespace
 
-void disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out)
+bool disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out, Complex* next)
 {
+    bool again = false;
     int32_t m = w.m;
     auto n = static_cast<size_t>(m);
     auto* r = static_cast<Real*>(storage_obtain(n, sizeof(Real)));
@@ -404,8 +379,9 @@ void disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out)
         else if (r[i] >= huge)
             out.disks[out.count++] = {{real_zero, real_zero}, infinity(), 1};
         else
-            out.disks[out.count++] = {
-                z[i], tightened(r[i], newton[i], nearest_gap(z, r, m, s, reach, i), m), 1};
+            out.disks[out.count++] = polished(
+                w, z[i], ev[i], tightened(r[i], newton[i], nearest_gap(z, r, m, s, reach, i), m),
+                next[i], again);
     }
     free(start);
     free(s.place);
@@ -414,4 +390,5 @@ void disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out)
     free(members);
     free(parent);
     free(r);
+    return again;
 }

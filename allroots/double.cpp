@@ -128,12 +128,19 @@ struct Root {
     double wr, wi;
 };
 
-// One update of z_i from its lane; false once it stops.
-bool update(Coefs c, Points z, int32_t i, const Root& r, const Lane& h)
+// What an update leaves a root: still moving, converged (at the double's
+// rounding level), or left to the 80-bit iteration (at the edge of the
+// double's safe range).
+enum class Step { moving, converged, left };
+
+// One update of z_i from its lane.
+Step update(Coefs c, Points z, int32_t i, const Root& r, const Lane& h)
 {
     double pn = norm1(h.pr, h.pi);
-    if (pn <= rounding_units * h.mu || pn < tiny_value)
-        return false;
+    if (pn <= rounding_units * h.mu)
+        return Step::converged;
+    if (pn < tiny_value)
+        return Step::left;
     // p'/p, directly or from the reversed polynomial's q'/q at w:
     // p'/p = w (m - w q'/q).
     double gr = 0;
@@ -158,17 +165,17 @@ bool update(Coefs c, Points z, int32_t i, const Root& r, const Lane& h)
     double er = gr - sr;
     double ei = gi - si;
     if (norm1(er, ei) < tiny_value)
-        return false;
+        return Step::left;
     double cr = 0;
     double ci = 0;
     reciprocal(er, ei, cr, ci);
     double nr = z.re[i] - cr;
     double ni = z.im[i] - ci;
     if (norm1(nr, ni) > largest_point)
-        return false;
+        return Step::left;
     z.re[i] = nr;
     z.im[i] = ni;
-    return norm1(cr, ci) > stall * norm1(nr, ni);
+    return norm1(cr, ci) > stall * norm1(nr, ni) ? Step::moving : Step::converged;
 }
 
 // Evaluates the n roots idx[0..n-1] (those on one side of the unit circle).
@@ -246,8 +253,9 @@ bool fits_double(Work w)
 namespace {
 
 // One Gauss-Seidel sweep over the active roots, a batch of lanes at a time;
-// returns how many are still active.
-int32_t sweep(Coefs c, Points z, bool* active)
+// returns how many are still active. A root that stops clears active, and
+// moving too where it converged.
+int32_t sweep(Coefs c, Points z, bool* active, bool* moving)
 {
     int32_t left = 0;
     int32_t batch[lanes];
@@ -285,8 +293,10 @@ int32_t sweep(Coefs c, Points z, bool* active)
         int b = 0;
         for (int l = 0; l < n; l++) {
             const Lane& h = roots[l].outside ? out_lanes[b++] : in_lanes[a++];
-            active[batch[l]] = update(c, z, batch[l], roots[l], h);
-            left += active[batch[l]] ? 1 : 0;
+            Step st = update(c, z, batch[l], roots[l], h);
+            active[batch[l]] = st == Step::moving;
+            moving[batch[l]] = st != Step::converged;
+            left += st == Step::moving ? 1 : 0;
         }
     }
     return left;
@@ -294,7 +304,7 @@ int32_t sweep(Coefs c, Points z, bool* active)
 
 } // namespace
 
-void double_iterate(Work w, Complex* start)
+void double_iterate(Work w, Complex* start, bool* moving)
 {
     auto n = static_cast<size_t>(w.m) + 1;
     Coefs c = {w.m, static_cast<double*>(storage_obtain(n, sizeof(double))),
@@ -311,7 +321,7 @@ void double_iterate(Work w, Complex* start)
         z.im[i] = real_to_double(start[i].im);
         active[i] = true;
     }
-    for (int32_t s = 0; s < double_sweeps && sweep(c, z, active) > 0; s++) {
+    for (int32_t s = 0; s < double_sweeps && sweep(c, z, active, moving) > 0; s++) {
     }
     for (int32_t i = 0; i < w.m; i++)
         start[i] = {real_of_double(z.re[i]), real_of_double(z.im[i])};

@@ -168,3 +168,42 @@ Real wide_real_value(WideReal a, int32_t cap)
 {
     return real_ldexp(a.m, a.e < cap ? a.e : cap);
 }
+
+Real raised(Real x)
+{
+    return x * (real_one + real_pow2(-50)) + real_pow2(real_unit_exponent);
+}
+
+Real lowered(Real x)
+{
+    return x * (real_one - real_pow2(-50)) - real_pow2(real_unit_exponent);
+}
+
+Real radius_value(WideReal r)
+{
+    if (r.e >= huge_exponent)
+        return real_pow2(huge_exponent);
+    Real v = wide_real_value(r, huge_exponent);
+    return r.m != real_zero && r.e < real_exponent_min ? v + real_pow2(real_unit_exponent) : v;
+}
+
+WideReal wide_scaled(Real x, int32_t e)
+{
+    WideReal r = wide_of_real(x);
+    if (r.m != real_zero)
+        r.e += e;
+    return r;
+}
+
+WideReal wide_raised_sum(WideReal a, WideReal b)
+{
+    if (a.m == real_zero)
+        return b;
+    if (b.m == real_zero)
+        return a;
+    int32_t e = a.e > b.e ? a.e : b.e;
+    WideReal r = wide_of_real(raised(real_ldexp(a.m, a.e - e) + real_ldexp(b.m, b.e - e)));
+    if (r.m != real_zero)
+        r.e += e;
+    return r;
+}

@@ -8,6 +8,10 @@
 
 #include "complex/complex.hpp"
 
+// No approximation leaves the square of half-side 2^working_exponent: the
+// differences of two, and sums of m terms of their size, stay finite.
+constexpr int32_t working_exponent = 16300;
+
 // What real_ilogb gives for 0: below every exponent a value can have, and
 // still far from the int32 range when added to one.
 constexpr int32_t exponent_of_zero = -1000000;
@@ -55,3 +59,18 @@ WideReal wide_real_div(WideReal a, WideReal b);
 // formed from it cannot overflow).
 Complex wide_value(WideComplex a, int32_t cap);
 Real wide_real_value(WideReal a, int32_t cap);
+
+// Bounds from above and below for values a few roundings of 2^-64 off:
+// raised by 2^-50, and by the smallest subnormal, which changes nothing but
+// among the subnormals, where the roundings are coarse.
+Real raised(Real x);
+Real lowered(Real x);
+
+// A radius from 2^huge_exponent on is taken as unbounded: the disk may hold
+// roots beyond the type's range.
+constexpr int32_t huge_exponent = working_exponent - 4;
+// A radius as a Real, never below the value (2^huge_exponent from there on).
+Real radius_value(WideReal r);
+// x 2^e; a + b from above.
+WideReal wide_scaled(Real x, int32_t e);
+WideReal wide_raised_sum(WideReal a, WideReal b);
