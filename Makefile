@@ -171,7 +171,7 @@ fuzz: fuzz-build
 # The software type's benchmark, in a build of its own too, is started by the
 # native one for the ratio of their Laguerre passes.
 bench:
-	@sh tools/setup.sh libbenchmark-dev libmpfr-dev libgtest-dev python3-numpy
+	@sh tools/setup.sh libbenchmark-dev libmpfr-dev libgtest-dev mpsolve python3-numpy
 	cmake -S . -B $(BUILD)-bench-soft -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF -DRAIZ_SOFT_REAL=ON
 	cmake --build $(BUILD)-bench-soft -j $(JOBS)
 	cmake -S . -B $(BUILD)-bench -DRAIZ_BENCH=ON -DRAIZ_TESTS=OFF \
@@ -179,6 +179,7 @@ bench:
 	    -DRAIZ_SOFT_PROGRAM=$(CURDIR)/$(BUILD)-bench-soft/raiz
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./$(BUILD)-bench/tests/bench/raiz_bench
+	./$(BUILD)-bench/tests/bench/raiz_allroots_bench
 
 clean:
 	rm -rf $(WEB_BUILD) $(BUILD) $(SAN_BUILD) $(SOFT_BUILD) $(ARM_BUILD) $(WIN_BUILD) $(WIN_PACKAGE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(BUILD)-bench \
