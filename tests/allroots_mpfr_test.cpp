@@ -1,5 +1,3 @@
-#include "allroots/allroots.hpp"
-
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "allroots/allroots.hpp"
 #include "allroots/allroots_internal.hpp"
 #include "real/realbits.hpp"
 #include "support/real_literal.hpp"
