@@ -2,6 +2,8 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -703,5 +705,53 @@ TEST_P(HostileInput, EndsWithEveryRootAccountedFor)
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInput, testing::ValuesIn(hostile_cases()),
                          row_name<HostileCase>);
+
+// Random polynomials against roots that mpmath's polyroots found to 50
+// digits (tools/allroots_reference.py made the file): each disk holds as
+// many of them as its multiplicity, one to one.
+struct Reference {
+    Coefs c;
+    std::vector<Mp> roots;
+};
+
+std::vector<Reference> references()
+{
+    std::ifstream in(std::string(RAIZ_SOURCE_DIR) + "/tests/allroots_reference.txt");
+    std::vector<Reference> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "degree") {
+            out.push_back({});
+        } else if (kind == "c") {
+            long re = 0;
+            long im = 0;
+            words >> re >> im;
+            out.back().c.push_back({real_from_int(re) * pow2(-20), real_from_int(im) * pow2(-20)});
+        } else if (kind == "r") {
+            std::string re, im;
+            words >> re >> im;
+            Mp r;
+            mpfr_set_str(r.re, re.c_str(), 10, MPFR_RNDN);
+            mpfr_set_str(r.im, im.c_str(), 10, MPFR_RNDN);
+            out.back().roots.push_back(r);
+        }
+    }
+    return out;
+}
+
+TEST(AllRootsReference, EachDiskHoldsItsFiftyDigitRoots)
+{
+    std::vector<Reference> refs = references();
+    ASSERT_EQ(refs.size(), 6u);
+    for (const Reference& r : refs) {
+        ASSERT_EQ(r.roots.size() + 1, r.c.size());
+        Solved s(r.c);
+        ASSERT_TRUE(s.ok);
+        expect_disks_hold(s.list, r.roots);
+    }
+}
 
 } // namespace
