@@ -2,17 +2,18 @@
 #include <mpfr.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "allroots/allroots.hpp"
 #include "allroots/allroots_internal.hpp"
 #include "real/realbits.hpp"
+#include "support/build.hpp"
 #include "support/real_literal.hpp"
 #include "support/test_name.hpp"
 
@@ -428,6 +429,7 @@ std::vector<Complex> repeated(Complex a, int m)
 struct KnownCase {
     std::string name;
     std::function<Binomial()> make; // the coefficients and the exact roots
+    bool largest = false;           // degree 32767: the x87's own build alone
 };
 
 Binomial of_roots(const std::vector<Complex>& roots)
@@ -496,6 +498,8 @@ std::vector<KnownCase> known_cases()
         cases.push_back({"z^" + std::to_string(n) + " - 1", [n] { return binomial(n, -1, 0); }});
     for (int n : {2, 7, 64, 300})
         cases.push_back({"z^" + std::to_string(n) + " + 3", [n] { return binomial(n, 3, 0); }});
+    cases.push_back({"z^32767 - 1", [] { return binomial(32767, -1, 0); }, true});
+    cases.push_back({"z^32767 + 3", [] { return binomial(32767, 3, 0); }, true});
     return cases;
 }
 
@@ -503,6 +507,12 @@ class KnownRoots : public testing::TestWithParam<KnownCase> {};
 
 TEST_P(KnownRoots, EachDiskHoldsAsManyExactRootsAsItsMultiplicity)
 {
+    if (GetParam().largest && (!hardware_real || address_sanitized))
+        GTEST_SKIP() << "degree 32767 takes half a minute with the x87's own arithmetic, many "
+                        "times that with "
+                        "the software type or the sanitizers; the table of bits holds those builds "
+                        "to the same "
+                        "disks";
     Binomial b = GetParam().make();
     Solved s(b.c);
     ASSERT_TRUE(s.ok);
