@@ -39,12 +39,13 @@ Place place_of(const RootDisk& d, int32_t index)
         p.e = q.e + 2 * t;
         p.q = q.m;
     }
-    if (d.center.im < real_zero)
-        p.half = 0;
-    else if (d.center.im > real_zero)
-        p.half = 2;
-    else if (d.center.re < real_zero)
-        p.half = 3;
+    // A disk that reaches the real axis counts as on it: a real root's
+    // place does not turn on the sign of the noise in its imaginary part.
+    bool real_axis = !(real_fabs(d.center.im) > d.radius);
+    if (real_axis)
+        p.half = d.center.re < real_zero ? 3 : 1;
+    else
+        p.half = d.center.im < real_zero ? 0 : 2;
     return p;
 }
 
@@ -63,6 +64,8 @@ bool by_argument(const Place& a, const Place& b)
 {
     if (a.half != b.half)
         return a.half < b.half;
+    if (a.half % 2 != 0)
+        return by_modulus(a, b);
     // Counter-clockwise from a to b within the half-plane.
     Real cross = a.s.re * b.s.im - a.s.im * b.s.re;
     if (cross != real_zero)
