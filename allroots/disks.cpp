@@ -277,6 +277,27 @@ RootDisk cluster_disk(const Complex* z, const Real* r, const int32_t* members, i
     return {center, raised(radius), k};
 }
 
+// A part of the center within the radius of zero made zero, the radius
+// widened by it: the new disk holds the old, and a real root of a real
+// polynomial comes out real, whatever the noise in its imaginary part.
+RootDisk snapped(RootDisk d)
+{
+    if (!(d.radius < real_pow2(huge_exponent)))
+        return d;
+    Real grow = real_zero;
+    if (!(real_fabs(d.center.im) > d.radius)) {
+        grow = grow + real_fabs(d.center.im);
+        d.center.im = real_zero;
+    }
+    if (!(real_fabs(d.center.re) > d.radius)) {
+        grow = grow + real_fabs(d.center.re);
+        d.center.re = real_zero;
+    }
+    if (grow > real_zero)
+        d.radius = raised(d.radius + grow);
+    return d;
+}
+
 // Whether the points lie where the doubles can form their distances.
 bool points_fit_double(Work w, const Complex* z)
 {
@@ -375,7 +396,7 @@ bool disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out, Com
             continue;
         int32_t i = group[0];
         if (k > 1)
-            out.disks[out.count++] = cluster_disk(z, r, group, k);
+            out.disks[out.count++] = snapped(cluster_disk(z, r, group, k));
         else if (r[i] >= huge)
             out.disks[out.count++] = {{real_zero, real_zero}, infinity(), 1};
         else

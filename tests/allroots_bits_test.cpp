@@ -128,7 +128,7 @@ std::vector<BitsCase> bits_cases()
         {"dense degree 60 times 2^-16400", [] { return dense(60, 3, -16400); }, 60,
          0xcfc71b66315933c8u},
         {"Wilkinson degree 20", [] { return integer_roots(20); }, 20, 0x78c674c31834d642u},
-        {"(z - 1)^6", [] { return power_of_one(6); }, 1, 0x96d4c0518fe1fd74u},
+        {"(z - 1)^6", [] { return power_of_one(6); }, 1, 0x62a142168519e99fu},
         {"z^64 - 1", [] { return binomial(64, -1_r); }, 64, 0x103117a5a1c07e8du},
         {"z^5 + 2^-16000", [] { return binomial(5, pow2(-16000)); }, 5, 0x3fc27294ac4468efu},
         {"zero roots and a cluster",
@@ -138,7 +138,7 @@ std::vector<BitsCase> bits_cases()
              c.push_back({0_r, 0_r});
              return c;
          },
-         2, 0x874ec97bd59ecd68u},
+         2, 0xf01415e310adc28eu},
     };
 }
 
