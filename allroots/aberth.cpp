@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "allroots/allroots_internal.hpp"
+#include "allroots/lanes.hpp"
 #include "allroots/scale.hpp"
 #include "platform/storage.hpp"
 

@@ -46,10 +46,6 @@ bool fits_double(Work w);
 // at the double's rounding level (moving[i] false) or where it would leave
 // the double's safe range or the sweeps run out (moving[i] true).
 void double_iterate(Work w, Complex* z, bool* moving);
-// sum over j != i of 1/(z_i - z_j) for points z_j = re[j] + i im[j] within
-// 2^500; pairs closer than 2^-500 (the point itself among them) left out.
-void coupling_double(const double* re, const double* im, int32_t m, int32_t i, double& sr,
-                     double& si);
 // The simultaneous iteration in the 80-bit type from z on the roots with
 // moving[i], at most `rounds` Gauss-Seidel sweeps; each root stops where p
 // is at the level of its rounding errors or its correction at that of z's

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "allroots/allroots_internal.hpp"
+#include "allroots/lanes.hpp"
 #include "allroots/scale.hpp"
 #include "platform/storage.hpp"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int lanes = 8;
 // Where p is within 8 units of double rounding of its running bound, it is
 // at the level of its rounding errors.
 constexpr double rounding_units = 8 * 0x1p-53;
@@ -33,24 +33,12 @@ constexpr double stall = 0x1p-51;
 // A root that would leave it is left to the 80-bit type.
 constexpr int least_coefficient_exponent = -480;
 constexpr double tiny_value = 0x1p-980;
-constexpr double tiny_difference = 0x1p-500;
 constexpr double largest_point = 0x1p+500;
 constexpr int double_sweeps = 60;
-
-struct Coefs {
-    int32_t m;
-    double* re;
-    double* im;
-};
 
 struct Points {
     double* re;
     double* im;
-};
-
-// What Horner's rule gives for one lane: p, p' and the running bound.
-struct Lane {
-    double pr, pi, dr, di, mu;
 };
 
 double fabs_d(double x)
@@ -87,42 +75,6 @@ void reciprocal(double re, double im, double& out_re, double& out_im)
     out_im = -b / q * s;
 }
 
-// Horner's rule for p and p' at n points (n <= lanes) at once, on the
-// coefficients in order (forward) or reversed, with the running bound
-// mu_k = |z| mu_(k+1) + |b_k|_1.
-template <bool reversed>
-void horner_lanes(Coefs c, const double* zr, const double* zi, const double* az, Lane* out)
-{
-    double br[lanes], bi[lanes], dr[lanes], di[lanes], mu[lanes];
-    int32_t m = c.m;
-    int32_t top = reversed ? 0 : m;
-    for (int l = 0; l < lanes; l++) {
-        br[l] = c.re[top];
-        bi[l] = c.im[top];
-        dr[l] = 0;
-        di[l] = 0;
-        mu[l] = norm1(br[l], bi[l]);
-    }
-    for (int32_t k = m - 1; k >= 0; k--) {
-        int32_t at = reversed ? m - k : k;
-        double ar = c.re[at];
-        double ai = c.im[at];
-        for (int l = 0; l < lanes; l++) {
-            double tr = zr[l] * dr[l] - zi[l] * di[l] + br[l];
-            double ti = zr[l] * di[l] + zi[l] * dr[l] + bi[l];
-            double ur = zr[l] * br[l] - zi[l] * bi[l] + ar;
-            double ui = zr[l] * bi[l] + zi[l] * br[l] + ai;
-            dr[l] = tr;
-            di[l] = ti;
-            br[l] = ur;
-            bi[l] = ui;
-            mu[l] = az[l] * mu[l] + norm1(ur, ui);
-        }
-    }
-    for (int l = 0; l < lanes; l++)
-        out[l] = {br[l], bi[l], dr[l], di[l], mu[l]};
-}
-
 struct Root {
     bool outside; // |z| > 1: evaluated on the reversed polynomial at w
     double wr, wi;
@@ -134,7 +86,7 @@ struct Root {
 enum class Step { moving, converged, left };
 
 // One update of z_i from its lane.
-Step update(Coefs c, Points z, int32_t i, const Root& r, const Lane& h)
+Step update(DoubleCoefs c, Points z, int32_t i, const Root& r, const Lane& h)
 {
     double pn = norm1(h.pr, h.pi);
     if (pn <= rounding_units * h.mu)
@@ -180,7 +132,7 @@ Step update(Coefs c, Points z, int32_t i, const Root& r, const Lane& h)
 
 // Evaluates the n roots idx[0..n-1] (those on one side of the unit circle).
 template <bool reversed>
-void evaluate(Coefs c, Points z, const int32_t* idx, int n, Root* roots, Lane* out)
+void evaluate(DoubleCoefs c, Points z, const int32_t* idx, int n, Root* roots, Lane* out)
 {
     double zr[lanes], zi[lanes], az[lanes];
     for (int l = 0; l < lanes; l++) {
@@ -198,45 +150,10 @@ void evaluate(Coefs c, Points z, const int32_t* idx, int n, Root* roots, Lane* o
         // the square, rounded, times 1 + 2^-50.
         az[l] = real_to_double(real_sqrt(real_of_double(x * x + y * y))) * (1 + 0x1p-50);
     }
-    horner_lanes<reversed>(c, zr, zi, az, out);
+    horner_lanes(c, reversed, zr, zi, az, out);
 }
 
 } // namespace
-
-void coupling_double(const double* re, const double* im, int32_t m, int32_t i, double& sr,
-                     double& si)
-{
-    // Four partial sums, j mod 4, added in a fixed order at the end: the
-    // processor overlaps them, and the result is the same on every build.
-    // A pair left out adds 0/1, never a division by zero.
-    double ar[4] = {0, 0, 0, 0};
-    double ai[4] = {0, 0, 0, 0};
-    double xr = re[i];
-    double xi = im[i];
-    int32_t j = 0;
-    for (; j + 4 <= m; j += 4) {
-        for (int l = 0; l < 4; l++) {
-            double dr = xr - re[j + l];
-            double di = xi - im[j + l];
-            bool apart = norm1(dr, di) > tiny_difference;
-            double q = apart ? dr * dr + di * di : 1;
-            double inv = 1 / q;
-            ar[l] = ar[l] + (apart ? dr : 0) * inv;
-            ai[l] = ai[l] - (apart ? di : 0) * inv;
-        }
-    }
-    for (; j < m; j++) {
-        double dr = xr - re[j];
-        double di = xi - im[j];
-        if (norm1(dr, di) > tiny_difference) {
-            double inv = 1 / (dr * dr + di * di);
-            ar[0] = ar[0] + dr * inv;
-            ai[0] = ai[0] - di * inv;
-        }
-    }
-    sr = (ar[0] + ar[1]) + (ar[2] + ar[3]);
-    si = (ai[0] + ai[1]) + (ai[2] + ai[3]);
-}
 
 bool fits_double(Work w)
 {
@@ -255,7 +172,7 @@ namespace {
 // One Gauss-Seidel sweep over the active roots, a batch of lanes at a time;
 // returns how many are still active. A root that stops clears active, and
 // moving too where it converged.
-int32_t sweep(Coefs c, Points z, bool* active, bool* moving)
+int32_t sweep(DoubleCoefs c, Points z, bool* active, bool* moving)
 {
     int32_t left = 0;
     int32_t batch[lanes];
@@ -307,8 +224,8 @@ int32_t sweep(Coefs c, Points z, bool* active, bool* moving)
 void double_iterate(Work w, Complex* start, bool* moving)
 {
     auto n = static_cast<size_t>(w.m) + 1;
-    Coefs c = {w.m, static_cast<double*>(storage_obtain(n, sizeof(double))),
-               static_cast<double*>(storage_obtain(n, sizeof(double)))};
+    DoubleCoefs c = {w.m, static_cast<double*>(storage_obtain(n, sizeof(double))),
+                     static_cast<double*>(storage_obtain(n, sizeof(double)))};
     Points z = {static_cast<double*>(storage_obtain(n, sizeof(double))),
                 static_cast<double*>(storage_obtain(n, sizeof(double)))};
     auto* active = static_cast<bool*>(storage_obtain(n, sizeof(bool)));
