@@ -8,7 +8,8 @@
 //   raiz <= 1/10 of mpsolve -Ga -o 18 from degree 500 on,
 //   raiz within 30 s at degree 32767 (no peer timed there).
 // Each raiz figure is the fastest of a few runs; each peer's is one run
-// (they take up to minutes), timed from its start to its end.
+// (they take up to minutes), timed from its start to its end; -1 where a
+// peer is not run.
 //
 // Usage: raiz_allroots_bench [degree ...]  (default 100 500 2000 10000 32767)
 
@@ -32,8 +33,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Degrees past which a peer is not run (minutes each).
+// Degrees past which a peer is not run: mpsolve takes minutes at 10000, and
+// numpy.roots (an eigenvalue problem, cubic in the degree) half a minute
+// at 2000 already.
 constexpr int peer_limit = 10000;
+constexpr int numpy_limit = 2000;
 
 std::vector<double> gaussian_parts(int degree)
 {
@@ -190,7 +194,7 @@ int main(int argc, char** argv)
         if (degree <= peer_limit) {
             iso = run_seconds({"mpsolve", "-o", "18", "-j", "1", base + ".pol"});
             approx = run_seconds({"mpsolve", "-Ga", "-o", "18", "-j", "1", base + ".pol"});
-            numpy = numpy_seconds(base + ".txt");
+            numpy = degree <= numpy_limit ? numpy_seconds(base + ".txt") : -1;
         }
         double ratio_iso = iso > 0 ? raiz / iso : -1;
         double ratio_approx = approx > 0 ? raiz / approx : -1;
