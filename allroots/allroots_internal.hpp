@@ -34,9 +34,6 @@ struct Evaluation {
     int32_t scale, shift;
 };
 Evaluation eval_bounded(Work w, Complex z);
-// The same values without the bounds (their fields 0), faster, where the
-// fast evaluation applies; elsewhere eval_bounded's.
-Evaluation eval_plain(Work w, Complex z);
 
 // Starting points on circles from the Newton polygon of the moduli of c.
 void start_points(Work w, Complex* z);

@@ -163,55 +163,7 @@ Evaluation eval_fast(Work w, Complex zs, int32_t shift, double az)
         scale, shift};
 }
 
-// p and p' alone, for a step whose evaluation needs no bound: the 80-bit
-// chains of eval_fast, rescaled by the same rule from |b|_1.
-template <bool scaled>
-Evaluation eval_plain_fast(Work w, Complex zs, int32_t shift)
-{
-    const Complex* c = w.c;
-    Complex b = c[w.m];
-    Complex d = {real_zero, real_zero};
-    Real g = real_one;
-    Real down = real_pow2(-shift);
-    Real above = real_pow2(200);
-    int32_t scale = 0;
-    for (int32_t k = w.m - 1; k >= 0; k--) {
-        Complex a = c[k];
-        if constexpr (scaled) {
-            g = g * down;
-            scale += shift;
-            a = complex_scale(g, a);
-        }
-        Complex d_new = complex_add(complex_mul(zs, d), b);
-        b = complex_add(complex_mul(zs, b), a);
-        d = d_new;
-        if constexpr (scaled) {
-            if (k % renorm_every == 0 && complex_norm1(d) > above) {
-                int32_t t = complex_ilogb(d);
-                Real r = real_pow2(-t);
-                b = complex_scale(r, b);
-                d = complex_scale(r, d);
-                g = g * r;
-                scale += t;
-            }
-        }
-    }
-    return {b, d, real_zero, real_zero, scale, shift};
-}
-
 } // namespace
-
-Evaluation eval_plain(Work w, Complex z)
-{
-    if (w.fast && complex_ilogb(z) < fast_exponent) {
-        if (complex_abs_upper(z) <= real_one)
-            return eval_plain_fast<false>(w, z, 0);
-        int32_t shift = complex_ilogb(z);
-        shift = shift < 0 ? 0 : shift;
-        return eval_plain_fast<true>(w, complex_ldexp(z, -shift), shift);
-    }
-    return eval_general(w, z);
-}
 
 Evaluation eval_bounded(Work w, Complex z)
 {
