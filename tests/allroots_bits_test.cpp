@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -149,8 +150,7 @@ TEST_P(AllRootsBits, AreTheTablesOnEveryBuild)
     const BitsCase& e = GetParam();
     Digest d = digest_of(e.make());
     if (getenv("RAIZ_PRINT_BITS") != nullptr)
-        printf("        {\"%s\", ..., %d, 0x%016llxu},\n", e.name.c_str(), d.count,
-               static_cast<unsigned long long>(d.hash));
+        printf("        {\"%s\", ..., %d, 0x%016" PRIx64 "u},\n", e.name.c_str(), d.count, d.hash);
     EXPECT_EQ(d.count, e.count);
     EXPECT_EQ(d.hash, e.hash) << std::hex << d.hash;
 }
