@@ -400,9 +400,9 @@ bool disks_of(Work w, const Complex* z, const Evaluation* ev, RootList& out, Com
         else if (r[i] >= huge)
             out.disks[out.count++] = {{real_zero, real_zero}, infinity(), 1};
         else
-            out.disks[out.count++] = polished(
+            out.disks[out.count++] = snapped(polished(
                 w, z[i], ev[i], tightened(r[i], newton[i], nearest_gap(z, r, m, s, reach, i), m),
-                next[i], again);
+                next[i], again));
     }
     free(start);
     free(s.place);

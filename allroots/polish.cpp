@@ -34,9 +34,10 @@ struct Polish {
 // disk, the root lies within
 //   e_p/|p'| + |p/p'| e_p'/|p'| + rho^2/2 max|p''| / |p'|
 // of z* as computed exactly, and max|p''| <= m (m - 1) sum |c_k| R^(m-2)
-// with R = max(1, |z| + rho); the step's roundings add 2^-58 of it and
-// 2^-62 of z*. The level is what an evaluation at z* itself would give:
-// e_p/|p'| and z*'s last bits.
+// with R = max(1, |z| + rho); the step's roundings add 2^-58 of it, and
+// z - step's 2^-63 of z* (each part rounded to nearest errs by 2^-64 of
+// it). The level is what an evaluation at z* itself would give: e_p/|p'|
+// and z*'s last bits.
 Polish newton_polish(Work w, Complex z, const Evaluation& ev, Real rho)
 {
     Polish none = {false, z, {real_zero, 0}, {real_zero, 0}};
@@ -65,10 +66,10 @@ Polish newton_polish(Work w, Complex z, const Evaluation& ev, Real rho)
     taylor.e -= 1;
     taylor.m = raised(taylor.m);
     Real star_size = complex_abs_upper(star);
-    WideReal rounding = wide_raised_sum(wide_scaled(step_size, -58), wide_scaled(star_size, -62));
+    WideReal rounding = wide_raised_sum(wide_scaled(step_size, -58), wide_scaled(star_size, -63));
     WideReal total =
         wide_raised_sum(wide_raised_sum(own, slope_error), wide_raised_sum(taylor, rounding));
-    return {true, star, total, wide_raised_sum(own, wide_scaled(star_size, -62))};
+    return {true, star, total, wide_raised_sum(own, wide_scaled(star_size, -63))};
 }
 
 } // namespace

@@ -120,17 +120,17 @@ struct BitsCase {
 std::vector<BitsCase> bits_cases()
 {
     return {
-        {"dense degree 1", [] { return dense(1, 1, 0); }, 1, 0xaa82f1bedbe9fff5u},
-        {"dense degree 7", [] { return dense(7, 2, 0); }, 7, 0xccf9146e8def9f63u},
-        {"dense degree 60", [] { return dense(60, 3, 0); }, 60, 0xcfc71b66315933c8u},
-        {"dense degree 400", [] { return dense(400, 4, 0); }, 400, 0x38de4e02ef32e4efu},
+        {"dense degree 1", [] { return dense(1, 1, 0); }, 1, 0xa2af8a673fbf049au},
+        {"dense degree 7", [] { return dense(7, 2, 0); }, 7, 0x0936975dc869a0f6u},
+        {"dense degree 60", [] { return dense(60, 3, 0); }, 60, 0x34ee74039356b104u},
+        {"dense degree 400", [] { return dense(400, 4, 0); }, 400, 0x78c505ad7b1ffc42u},
         {"dense degree 60 times 2^16000", [] { return dense(60, 3, 16000); }, 60,
-         0xcfc71b66315933c8u},
+         0x34ee74039356b104u},
         {"dense degree 60 times 2^-16400", [] { return dense(60, 3, -16400); }, 60,
-         0xcfc71b66315933c8u},
-        {"Wilkinson degree 20", [] { return integer_roots(20); }, 20, 0x78c674c31834d642u},
+         0x34ee74039356b104u},
+        {"Wilkinson degree 20", [] { return integer_roots(20); }, 20, 0x7a6ba6f559435a44u},
         {"(z - 1)^6", [] { return power_of_one(6); }, 1, 0x62a142168519e99fu},
-        {"z^64 - 1", [] { return binomial(64, -1_r); }, 64, 0x103117a5a1c07e8du},
+        {"z^64 - 1", [] { return binomial(64, -1_r); }, 64, 0xc13b4a1e688da18du},
         {"z^5 + 2^-16000", [] { return binomial(5, pow2(-16000)); }, 5, 0x3fc27294ac4468efu},
         {"zero roots and a cluster",
          [] {
