@@ -1,12 +1,12 @@
 // All the roots against the peers, on the same dense polynomials with
-// complex Gaussian coefficients: raiz's core (allroots_solve, in this
-// process, until the program has a mode for it), `mpsolve -o 18` (roots
+// complex Gaussian coefficients: the whole run of `raiz --todas` (and the
+// core alone, allroots_solve in this process), `mpsolve -o 18` (roots
 // isolated), `mpsolve -Ga -o 18` (approximated to 18 digits), both on one
 // thread and given the exact decimal expansions of the same doubles, and
 // numpy.roots as a reference figure. Exits 1 if a target is missed:
-//   raiz <= 1/2 of mpsolve -o 18 at every degree,
-//   raiz <= 1/10 of mpsolve -Ga -o 18 from degree 500 on,
-//   raiz within 30 s at degree 32767 (no peer timed there).
+//   raiz's whole run <= 1/2 of mpsolve -o 18 at every degree,
+//   <= 1/10 of mpsolve -Ga -o 18 from degree 500 on,
+//   within 30 s at degree 32767 (no peer timed there).
 // Each raiz figure is the fastest of a few runs; each peer's is one run
 // (they take up to minutes), timed from its start to its end; -1 where a
 // peer is not run.
@@ -82,14 +82,34 @@ void write_inputs(int degree, const std::vector<double>& parts, const std::strin
     fclose(f);
 }
 
+// The dialogue of `raiz --todas` for the same polynomial: the degree, then
+// each coefficient from the highest down, its parts with 17 digits (a line
+// holds 100 characters, too few for the exact expansions: the values then
+// differ from the doubles by parts in 10^17, which leaves the work the same).
+void write_dialogue(int degree, const std::vector<double>& parts, const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "w");
+    fprintf(f, "%d\n", degree);
+    for (size_t k = parts.size(); k >= 2; k -= 2)
+        fprintf(f, "%.17g %+.17gi\n", parts[k - 2], parts[k - 1]);
+    fclose(f);
+}
+
 // Seconds from the start of the command to its end; negative if it failed.
-double run_seconds(const std::vector<std::string>& argv)
+// Standard input from `input` where one is named; the run in `dir`.
+double run_seconds(const std::vector<std::string>& argv, const std::string& input = "",
+                   const std::string& dir = "")
 {
     fflush(stdout);
     auto t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-        if (freopen("/dev/null", "w", stdout) == nullptr)
+        if (freopen("/dev/null", "w", stdout) == nullptr ||
+            freopen("/dev/null", "w", stderr) == nullptr)
+            _exit(127);
+        if (!input.empty() && freopen(input.c_str(), "r", stdin) == nullptr)
+            _exit(127);
+        if (!dir.empty() && chdir(dir.c_str()) != 0)
             _exit(127);
         std::vector<char*> args;
         for (const std::string& a : argv)
@@ -176,18 +196,24 @@ int main(int argc, char** argv)
     if (mkdtemp(dir) == nullptr)
         return 2;
     bool missed = false;
-    printf("%6s %10s %12s %12s %10s %8s %8s %10s\n", "degree", "raiz s", "-o 18 s", "-Ga -o 18 s",
-           "numpy s", "ratio o", "ratio Ga", "radius/|z|");
+    printf("%6s %10s %10s %12s %12s %10s %8s %8s %10s\n", "degree", "core s", "whole s", "-o 18 s",
+           "-Ga -o 18 s", "numpy s", "ratio o", "ratio Ga", "radius/|z|");
     for (int degree : degrees) {
         std::vector<double> parts = gaussian_parts(degree);
         std::string base = std::string(dir) + "/p" + std::to_string(degree);
         write_inputs(degree, parts, base + ".pol", base + ".txt");
+        write_dialogue(degree, parts, base + ".in");
         RootList kept = {0, nullptr};
         double raiz = raiz_seconds(degree, parts, degree <= 2000 ? 5 : 1, kept);
         double worst = 0;
         int clusters = 0;
         radius_figures(kept, worst, clusters);
         allroots_free(kept);
+        double whole = 1e30;
+        for (int r = 0; r < (degree <= 2000 ? 5 : 1); r++) {
+            double t = run_seconds({RAIZ_PROGRAM, "--todas"}, base + ".in", dir);
+            whole = t >= 0 && t < whole ? t : (t < 0 ? -1 : whole);
+        }
         double iso = -1;
         double approx = -1;
         double numpy = -1;
@@ -196,17 +222,22 @@ int main(int argc, char** argv)
             approx = run_seconds({"mpsolve", "-Ga", "-o", "18", "-j", "1", base + ".pol"});
             numpy = degree <= numpy_limit ? numpy_seconds(base + ".txt") : -1;
         }
-        double ratio_iso = iso > 0 ? raiz / iso : -1;
-        double ratio_approx = approx > 0 ? raiz / approx : -1;
-        printf("%6d %10.4f %12.4f %12.4f %10.4f %8.3f %8.3f %10.2e%s\n", degree, raiz, iso, approx,
-               numpy, ratio_iso, ratio_approx, worst, clusters > 0 ? " (clusters)" : "");
+        double ratio_iso = iso > 0 ? whole / iso : -1;
+        double ratio_approx = approx > 0 ? whole / approx : -1;
+        printf("%6d %10.4f %10.4f %12.4f %12.4f %10.4f %8.3f %8.3f %10.2e%s\n", degree, raiz, whole,
+               iso, approx, numpy, ratio_iso, ratio_approx, worst,
+               clusters > 0 ? " (clusters)" : "");
         fflush(stdout);
+        if (whole < 0) {
+            printf("  raiz --todas did not run\n");
+            missed = true;
+        }
         if (degree <= peer_limit && (iso < 0 || approx < 0)) {
             printf("  mpsolve did not run (Debian: mpsolve)\n");
             missed = true;
         }
         if (ratio_iso > 0.5 || (degree >= 500 && ratio_approx > 0.1) ||
-            (degree == 32767 && raiz > 30)) {
+            (degree == 32767 && whole > 30)) {
             printf("  target missed at degree %d\n", degree);
             missed = true;
         }
