@@ -1,4 +1,3 @@
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -43,7 +42,7 @@ struct Points {
 
 double fabs_d(double x)
 {
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(x) & ~(uint64_t{1} << 63));
+    return bits_as<double>(bits_as<uint64_t>(x) & ~(uint64_t{1} << 63));
 }
 
 double norm1(double re, double im)
@@ -54,12 +53,12 @@ double norm1(double re, double im)
 // floor(log2 |x|) of a nonzero normal double, from its bits.
 int exponent_of(double x)
 {
-    return static_cast<int>((std::bit_cast<uint64_t>(x) >> 52) & 0x7FF) - 1023;
+    return static_cast<int>((bits_as<uint64_t>(x) >> 52) & 0x7FF) - 1023;
 }
 
 double pow2_d(int e)
 {
-    return std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52);
+    return bits_as<double>(static_cast<uint64_t>(e + 1023) << 52);
 }
 
 // 1/(re + i im), scaled by a power of two so that no square overflows or

@@ -7,8 +7,9 @@
 // four partial sums (j mod 4) are the same whatever the width, so both
 // widths give the same bits.
 
-#include <bit>
 #include <cstdint>
+
+#include "real/realbits.hpp"
 
 constexpr int lanes = 8;
 // Pairs closer than this are left out of the sum (the point itself among
@@ -53,7 +54,7 @@ namespace {
 template <class V, class B>
 V lanes_abs(V x)
 {
-    return std::bit_cast<V>(std::bit_cast<B>(x) & (B{} + INT64_MAX));
+    return bits_as<V>(bits_as<B>(x) & (B{} + INT64_MAX));
 }
 
 template <class V, class B, int W, bool reversed>

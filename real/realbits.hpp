@@ -3,6 +3,7 @@
 // The 80-bit extended format's fields and constants, and the double's.
 
 #include <cstdint>
+#include <cstring>
 
 // The two fields of an extended value, as real_bits takes them: the
 // significand with its explicit integer bit, and the sign (bit 15) with the
@@ -40,4 +41,16 @@ constexpr std::uint64_t round_off_bits(std::uint64_t m, int n)
     std::uint64_t half = unit >> 1;
     std::uint64_t kept = m >> n;
     return kept + (rest > half || (rest == half && (kept & 1) != 0));
+}
+
+// A value's bits as another type of the same size, and back, by copy: one
+// C++ library the program is built with (the web page's) has no
+// std::bit_cast.
+template <class To, class From>
+inline To bits_as(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }

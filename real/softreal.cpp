@@ -288,12 +288,12 @@ double soft_to_double(SoftReal x)
         else // a subnormal: the significand in units of 2^-1074
             bits = m >> (double_unit_exponent - (p - 63));
     }
-    return std::bit_cast<double>(sign | bits);
+    return bits_as<double>(sign | bits);
 }
 
 SoftReal soft_of_double(double d)
 {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    std::uint64_t bits = bits_as<std::uint64_t>(d);
     bool negative = (bits >> 63) != 0;
     int e = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
