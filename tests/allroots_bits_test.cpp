@@ -44,16 +44,24 @@ Coefs dense(int degree, uint64_t seed, int scale)
     return c;
 }
 
-// prod (z - k) for k = 1..n, exact for n <= 20.
-Coefs integer_roots(int n)
+// prod (z - roots[k]) for small integer roots, exact (20! < 2^63).
+Coefs integer_roots(const std::vector<int>& roots)
 {
     Coefs c = {{1_r, 0_r}};
-    for (int k = 1; k <= n; k++) {
+    for (int r : roots) {
         c.insert(c.begin(), {0_r, 0_r});
         for (size_t j = 0; j + 1 < c.size(); j++)
-            c[j].re = c[j].re - real_from_int(k) * c[j + 1].re;
+            c[j].re = c[j].re - real_from_int(r) * c[j + 1].re;
     }
     return c;
+}
+
+std::vector<int> one_to(int n)
+{
+    std::vector<int> r;
+    for (int k = 1; k <= n; k++)
+        r.push_back(k);
+    return r;
 }
 
 Coefs binomial(int n, Real a)
@@ -61,17 +69,6 @@ Coefs binomial(int n, Real a)
     Coefs c(static_cast<size_t>(n) + 1, {0_r, 0_r});
     c[0] = {a, 0_r};
     c[static_cast<size_t>(n)] = {1_r, 0_r};
-    return c;
-}
-
-Coefs power_of_one(int m)
-{
-    Coefs c = {{1_r, 0_r}};
-    for (int k = 1; k <= m; k++) {
-        c.insert(c.begin(), {0_r, 0_r});
-        for (size_t j = 0; j + 1 < c.size(); j++)
-            c[j].re = c[j].re - c[j + 1].re;
-    }
     return c;
 }
 
@@ -128,13 +125,13 @@ std::vector<BitsCase> bits_cases()
          0x34ee74039356b104u},
         {"dense degree 60 times 2^-16400", [] { return dense(60, 3, -16400); }, 60,
          0x34ee74039356b104u},
-        {"Wilkinson degree 20", [] { return integer_roots(20); }, 20, 0x7a6ba6f559435a44u},
-        {"(z - 1)^6", [] { return power_of_one(6); }, 1, 0x62a142168519e99fu},
+        {"Wilkinson degree 20", [] { return integer_roots(one_to(20)); }, 20, 0x7a6ba6f559435a44u},
+        {"(z - 1)^6", [] { return integer_roots(std::vector<int>(6, 1)); }, 1, 0x62a142168519e99fu},
         {"z^64 - 1", [] { return binomial(64, -1_r); }, 64, 0xc13b4a1e688da18du},
         {"z^5 + 2^-16000", [] { return binomial(5, pow2(-16000)); }, 5, 0x3fc27294ac4468efu},
         {"zero roots and a cluster",
          [] {
-             Coefs c = power_of_one(3);
+             Coefs c = integer_roots(std::vector<int>(3, 1));
              c.insert(c.begin(), {0_r, 0_r});
              c.push_back({0_r, 0_r});
              return c;
