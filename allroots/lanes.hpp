@@ -152,4 +152,14 @@ void coupling_kernel(const double* re, const double* im, int32_t m, int32_t i, d
     si = (rest_i[0] + rest_i[1]) + (rest_i[2] + rest_i[3]);
 }
 
+template <class V, class B, int W>
+void horner_width(DoubleCoefs c, bool reversed, const double* zr, const double* zi,
+                  const double* az, Lane* out)
+{
+    if (reversed)
+        horner_kernel<V, B, W, true>(c, zr, zi, az, out);
+    else
+        horner_kernel<V, B, W, false>(c, zr, zi, az, out);
+}
+
 } // namespace

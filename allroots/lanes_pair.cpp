@@ -12,10 +12,7 @@ typedef int64_t PairBits __attribute__((vector_size(16)));
 void horner_lanes_pair(DoubleCoefs c, bool reversed, const double* zr, const double* zi,
                        const double* az, Lane* out)
 {
-    if (reversed)
-        horner_kernel<Pair, PairBits, 2, true>(c, zr, zi, az, out);
-    else
-        horner_kernel<Pair, PairBits, 2, false>(c, zr, zi, az, out);
+    horner_width<Pair, PairBits, 2>(c, reversed, zr, zi, az, out);
 }
 
 void coupling_pair(const double* re, const double* im, int32_t m, int32_t i, double& sr, double& si)

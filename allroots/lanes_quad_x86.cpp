@@ -15,10 +15,7 @@ typedef int64_t QuadBits __attribute__((vector_size(32)));
 void horner_lanes_quad(DoubleCoefs c, bool reversed, const double* zr, const double* zi,
                        const double* az, Lane* out)
 {
-    if (reversed)
-        horner_kernel<Quad, QuadBits, 4, true>(c, zr, zi, az, out);
-    else
-        horner_kernel<Quad, QuadBits, 4, false>(c, zr, zi, az, out);
+    horner_width<Quad, QuadBits, 4>(c, reversed, zr, zi, az, out);
 }
 
 void coupling_quad(const double* re, const double* im, int32_t m, int32_t i, double& sr, double& si)
