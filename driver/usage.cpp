@@ -41,7 +41,7 @@ constexpr char usage[] =
     "o índice, a parte real, a parte imaginária, o raio e a multiplicidade.\n"
     "  printf 'x^2 - 2\\n' | raiz --lote\n"
     "\n"
-    "Estado de saída: 0 quando uma raiz (com --todas, a tabela) é mostrada;\n"
+    "Código de saída: 0 quando uma raiz (com --todas, a tabela) é mostrada;\n"
     "1 quando a execução para com uma mensagem (grau inválido, fim da\n"
     "entrada, memória insuficiente, divisão por zero, raiz não encontrada,\n"
     "erro de ponto flutuante, saída não escrita); 2 quando a linha de\n"

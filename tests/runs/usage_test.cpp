@@ -83,7 +83,7 @@ const std::string help_body =
     "o índice, a parte real, a parte imaginária, o raio e a multiplicidade.\n"
     "  printf 'x^2 - 2\\n' | raiz --lote\n"
     "\n"
-    "Estado de saída: 0 quando uma raiz (com --todas, a tabela) é mostrada;\n"
+    "Código de saída: 0 quando uma raiz (com --todas, a tabela) é mostrada;\n"
     "1 quando a execução para com uma mensagem (grau inválido, fim da\n"
     "entrada, memória insuficiente, divisão por zero, raiz não encontrada,\n"
     "erro de ponto flutuante, saída não escrita); 2 quando a linha de\n"
@@ -108,7 +108,7 @@ TEST(Usage, HelpSaysHowToTypeACoefficientAndWhatTheStatusesMean)
 {
     std::string help = run_with({"--help"}).out;
     for (const char* told : {"ULTIMA.DAT", "1/3+2/3i", "3-2i", "-1/2", "1,5 é lido 1", "1e-3 é\nlido -3",
-                             "Estado de saída: 0", "\n1 quando", "; 2 quando", "--todas (-t)", "Manual: "})
+                             "Código de saída: 0", "\n1 quando", "; 2 quando", "--todas (-t)", "Manual: "})
         EXPECT_NE(help.find(told), std::string::npos) << told;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
