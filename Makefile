@@ -43,8 +43,8 @@ WEB_BUILD := build-web
 # terminal's package, dpkg-source for the sources of MPFR and GMP, man and
 # col for the manuals' pages.
 WEB_PACKAGES := emscripten nodejs npm ca-certificates dpkg-dev xz-utils man-db groff-base bsdextrautils
-# The browser, a font for its pictures, and the native side in tmux.
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium fonts-dejavu-core tmux libgtest-dev
+# The browsers, a font for their pictures, and the native side in tmux.
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium firefox-esr fonts-dejavu-core tmux libgtest-dev
 # emcc needs Debian's acorn where node is not Debian's own.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_MPFR := $(CURDIR)/$(WEB_BUILD)/mpfr

@@ -22,10 +22,11 @@ const require = createRequire(path.join(work, '..', 'npm', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
 let passed = 0, failed = 0;
+let label = ''; // the browser, where it is not Chromium
 function check(name, ok, detail) {
   if (ok) passed++;
   else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${!ok && detail ? '\n' + detail : ''}`);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${label}${name}${!ok && detail ? '\n' + detail : ''}`);
 }
 
 function chromium() {
@@ -36,6 +37,14 @@ function chromium() {
     if (dir && fs.existsSync(p)) return p;
   }
   throw new Error('no chromium: install it (Debian: chromium) or set RAIZ_CHROMIUM');
+}
+
+function firefox() {
+  if (process.env.RAIZ_FIREFOX) return process.env.RAIZ_FIREFOX;
+  for (const dir of ['/usr/bin', ...(process.env.PATH || '').split(':')])
+    for (const name of ['firefox-esr', 'firefox'])
+      if (dir && fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+  throw new Error('no firefox: install it (Debian: firefox-esr) or set RAIZ_FIREFOX');
 }
 
 // A fresh browser: a profile of its own, none of its network services.
@@ -140,13 +149,17 @@ async function typeLine(page, text) {
   if (m[1].length > 200) { await page.keyboard.sendCharacter(m[1]); await typeKeys(page, m[2]); }
   else await typeKeys(page, text);
 }
+// A paste event with the text, as the browser gives one to the terminal.
+// Firefox leaves a made-up event's clipboard empty: there the terminal's own
+// paste, which the event handler calls, takes the text.
 async function pasteText(page, text) {
-  await page.evaluate(t => {
+  await page.evaluate((t, direct) => {
+    if (direct) { raizTerminal.paste(t); return; }
     const data = new DataTransfer();
     data.setData('text/plain', t);
     document.querySelector('.xterm-helper-textarea').dispatchEvent(
       new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
+  }, text, label !== '');
 }
 
 async function storeFile(page, bytes) {
@@ -338,6 +351,21 @@ try {
     await reloadAndStop(browser);
   } finally {
     await browser.close();
+  }
+
+  // The page uses only what the web's standards give, so it runs in Firefox
+  // too (through WebDriver BiDi): the session, typing, pasting, the storage,
+  // --todas and the largest paste.
+  label = 'firefox: ';
+  const fox = await puppeteer.launch({ browser: 'firefox', executablePath: firefox(), headless: true,
+                                       userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'raiz-web-')) });
+  try {
+    const inFirefox = /^(readme-session|backspace|ctrl-d|earlier-file-replaced|long-listing-wraps|needs-muller|todas-double-root|degree-32767)/;
+    for (const c of cases.filter(c => inFirefox.test(c.name))) await runCase(fox, c);
+    await reloadAndStop(fox);
+  } finally {
+    await fox.close();
+    label = '';
   }
 } finally {
   server.close();
