@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/fileattr.hpp"
 #include "platform/filemode.hpp"
 #include "platform/outfile_system.hpp"
 #include "platform/signals_posix.hpp"
@@ -71,12 +71,6 @@ int create_exclusive(char* name, mode_t mode)
     return -1;
 }
 
-// An ACL or any other extended attribute, which a new file would not carry.
-bool has_attributes(int fd)
-{
-    return flistxattr(fd, nullptr, 0) > 0;
-}
-
 // The file beside the name made ready: for an absent name, made as any new
 // file there is (the umask, or the directory's default ACL), so that it is
 // what an open of the name would have made; for an earlier file, private
@@ -87,7 +81,7 @@ int make_beside(char* temp, const struct stat* earlier)
     int fd = create_exclusive(temp, earlier != nullptr ? 0600 : 0666);
     if (fd < 0)
         return fd;
-    bool ready = earlier != nullptr ? !has_attributes(fd) && take_over(fd, *earlier)
+    bool ready = earlier != nullptr ? !fd_has_attributes(fd) && take_over(fd, *earlier)
                                     : file_give_creation_mode(fd);
     if (ready)
         return fd;
@@ -238,7 +232,7 @@ bool outfile_open(OutFile& file, const char* name, size_t most)
     // other names, its owner, the protection of a file the user may not
     // write, its ACL and other extended attributes.
     bool own = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
-               access(name, W_OK) == 0 && llistxattr(name, nullptr, 0) <= 0;
+               access(name, W_OK) == 0 && !name_has_attributes(name);
     return (own && open_beside(file, &st)) || open_in_place(file, false, most);
 }
 
